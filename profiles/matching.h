@@ -1,0 +1,34 @@
+// Matching the user's profile against every creature, and the verdict.
+//
+// All arithmetic is 32-bit and wraps around; divisions truncate toward zero. Neither
+// operation changes a profile table.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace creast_u {
+
+// The verdict: the best and the second-best creature, their shares of the top two scores
+// above the lowest positive score, and the identification accuracy.
+struct RezCrea {
+  std::string DominantName;  // empty when no creature scores above 0
+  int32_t DominantIndex = -1;
+  int32_t DominantPercent = 0;
+  std::string SecondaryName;  // empty when fewer than two creatures score above 0
+  int32_t SecondaryIndex = -1;
+  int32_t SecondaryPercent = 0;
+  int32_t Accuracy = 0;
+};
+
+// Returns how closely creature c matches the user: over every stat on which both have a value,
+// 5 minus the distance between the creature's level and the user's level, each scaled to -5..5
+// (the user's to 0..5) by the group maximum. A creature sharing no valued stat scores 0.
+int32_t CreatureScore(int32_t c);
+
+// Ranks the creatures scoring above 0 (ties keep the earlier creature) and fills verdict.
+// When the two top scores both equal the lowest, both percentages are 50; when the accuracy
+// divisor is 0, the accuracy is 0.
+void ComputeVerdict(RezCrea& verdict);
+
+}  // namespace creast_u

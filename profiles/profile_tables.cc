@@ -1,0 +1,92 @@
+#include "profiles/profile_tables.h"
+
+#include "profiles/name_index.h"
+#include "runtime/wrap32.h"
+
+namespace creast_u {
+
+std::array<StatGroup, MaxStatGroups> StatGroups;
+int32_t StatGroupCount = 0;
+std::array<Stat, MaxStats> Stats;
+int32_t StatCount = 0;
+std::array<Creature, MaxCreatures> Creatures;
+int32_t CreatureCount = 0;
+std::array<std::array<int32_t, MaxStats>, MaxCreatures> CreatureValues;
+std::array<std::array<int32_t, MaxStatGroups>, MaxCreatures> CreatureGroupMax;
+std::array<int32_t, MaxStats> UserValues;
+std::array<int32_t, MaxStatGroups> UserGroupMax;
+
+namespace {
+
+NameIndex<MaxStatGroups> group_index;
+NameIndex<MaxStats> stat_index;
+NameIndex<MaxCreatures> creature_index;
+
+std::string_view GroupName(int32_t i) { return StatGroups[i].name; }
+std::string_view StatName(int32_t i) { return Stats[i].name; }
+std::string_view CreatureName(int32_t i) { return Creatures[i].name; }
+
+}  // namespace
+
+void InitCreatureTables() {
+  for (StatGroup& group : StatGroups) group.name.clear();
+  for (Stat& stat : Stats) stat = Stat{};
+  for (Creature& creature : Creatures) creature.name.clear();
+  for (auto& row : CreatureValues) row.fill(NoValue);
+  for (auto& row : CreatureGroupMax) row.fill(1);
+  UserValues.fill(NoValue);
+  UserGroupMax.fill(1);
+  StatGroupCount = 0;
+  StatCount = 0;
+  CreatureCount = 0;
+  group_index.Clear();
+  stat_index.Clear();
+  creature_index.Clear();
+}
+
+void ResetUserValues() { UserValues.fill(NoValue); }
+
+int32_t FindOrAddGroup(std::string_view name) {
+  int32_t found = group_index.Find(name, GroupName);
+  if (found >= 0) return found;
+  if (StatGroupCount >= MaxStatGroups) return -1;
+  StatGroups[StatGroupCount].name.assign(name);
+  group_index.Insert(name, StatGroupCount);
+  return StatGroupCount++;
+}
+
+int32_t FindOrAddStat(std::string_view name, std::string_view group) {
+  int32_t found = stat_index.Find(name, StatName);
+  if (found >= 0) return found;
+  int32_t g = FindOrAddGroup(group);
+  if (g < 0) return -1;
+  if (StatCount >= MaxStats) return -1;
+  Stats[StatCount].name.assign(name);
+  Stats[StatCount].group = g;
+  stat_index.Insert(name, StatCount);
+  return StatCount++;
+}
+
+int32_t FindStat(std::string_view name) { return stat_index.Find(name, StatName); }
+
+int32_t FindOrAddCreature(std::string_view name) {
+  int32_t found = creature_index.Find(name, CreatureName);
+  if (found >= 0) return found;
+  if (CreatureCount >= MaxCreatures) return -1;
+  Creatures[CreatureCount].name.assign(name);
+  creature_index.Insert(name, CreatureCount);
+  return CreatureCount++;
+}
+
+void AddCreatureStat(std::string_view creature, std::string_view group, std::string_view stat,
+                     int32_t value) {
+  int32_t c = FindOrAddCreature(creature);
+  int32_t s = FindOrAddStat(stat, group);
+  if (c < 0 || s < 0) return;
+  int32_t g = Stats[s].group;
+  int32_t magnitude = runtime::Abs32(value);
+  if (magnitude > CreatureGroupMax[c][g]) CreatureGroupMax[c][g] = magnitude;
+  CreatureValues[c][s] = value;
+}
+
+}  // namespace creast_u

@@ -1,0 +1,19 @@
+// The question file loader.
+//
+// The question file is a stream of tokens (token_reader.h) read as statements:
+//   ? TEXT         a question;
+//   : TEXT, - TEXT an answer option of the latest question;
+//   STAT VALUE     an effect of the latest option: VALUE points (integer text form) on the
+//                  stat called STAT in the creature stat file.
+// Every other token is skipped: unknown words, other delimiters, <comments>.
+#pragma once
+
+namespace creaques {
+
+// Loads every statement of the file into the questionnaire tables; stat names are looked up
+// in the profile tables, which must be loaded already. A file that cannot be opened or read
+// ends the run with an I/O failure; an effect value that does not convert ends it with
+// "'VALUE' is not a valid integer value", even when the effect would have been dropped.
+void LoadQuestions(const char* file_name);
+
+}  // namespace creaques

@@ -1,0 +1,29 @@
+// The question file's token reader.
+//
+// Cuts a byte file into tokens, one per call:
+//  - words separated by blanks (a tab, a space, or a run of control characters, which counts
+//    as one space);
+//  - the delimiters ';' ',' ':' '=' as tokens of their own; one met after other characters
+//    ends the token and is read again as the next token;
+//  - quoted texts, opened by '"' or '\'' anywhere in a token and closed by the same character,
+//    holding blanks and delimiters; the token keeps the opening quote (an apostrophe becomes a
+//    double quote) and drops the closing one; after the closing quote the token ends at the
+//    next character that is not dropped as part of a run of control characters: a blank is
+//    consumed, a delimiter or '<' is left for the next token, any other character ends the
+//    token as its last character;
+//  - bracketed texts (comments), from a '<' at the start of a token to the next '>', both
+//    kept; a '<' after other characters ends the token.
+// Inside quotes and brackets a tab becomes a space and a run of control characters one space.
+// Bytes 128 to 255 are ordinary characters; Ctrl-Z means nothing special here.
+#pragma once
+
+#include <string>
+
+#include "runtime/byte_file.h"
+
+namespace creaques {
+
+// Reads the next token of file into token; empty when only blanks remain.
+void ReadToken(runtime::ByteFile& file, std::string& token);
+
+}  // namespace creaques

@@ -1,0 +1,63 @@
+// Files read as bytes, through a buffer.
+//
+// ByteFile opens a data file read-only and hands out its bytes one at a time or as runs of
+// buffered bytes, with a one-byte step back. Reads go to the system one block at a time, and a
+// step back is a move inside the buffer, never a system call. Failures to open or read end the
+// run with an I/O failure (failure.h).
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+namespace runtime {
+
+// The size of the block that each file read asks the system for. Tests set tiny sizes to
+// exercise every block boundary; the default suits large files.
+inline constexpr std::size_t kDefaultReadBufferSize = 128 * 1024;
+void SetReadBufferSize(std::size_t size);
+std::size_t ReadBufferSize();
+
+class ByteFile {
+ public:
+  // Opens name for reading only. A missing file, a directory in its place or any refusal ends
+  // the run with the I/O failure for it.
+  explicit ByteFile(const char* name);
+  ~ByteFile();
+  ByteFile(const ByteFile&) = delete;
+  ByteFile& operator=(const ByteFile&) = delete;
+
+  // True when every byte of the file has been taken. Reads the next block when the buffer is
+  // used up.
+  bool AtEnd() { return next_ == end_ && !Refill(); }
+
+  // The next byte, without taking it. Requires !AtEnd().
+  uint8_t Peek() const { return *next_; }
+  // Takes the next byte. Requires !AtEnd().
+  uint8_t Get() { return *next_++; }
+
+  // The buffered bytes not yet taken, at least one unless AtEnd(); Take(n) takes n of them.
+  const uint8_t* Next() const { return next_; }
+  std::size_t Available() const { return static_cast<std::size_t>(end_ - next_); }
+  void Take(std::size_t count) { next_ += count; }
+
+  // Gives back the byte taken last, so that it is read again. Allowed once after each Get or
+  // non-empty Take.
+  void StepBack() { --next_; }
+
+  // The offset in the file of the next byte.
+  uint64_t Position() const;
+
+ private:
+  bool Refill();
+
+  int fd_;
+  std::unique_ptr<uint8_t[]> buffer_;  // buffer_[0] keeps the byte before the block
+  std::size_t block_size_;
+  uint8_t* next_;
+  uint8_t* end_;
+  uint64_t block_offset_ = 0;  // file offset of buffer_[1]
+  bool eof_ = false;
+};
+
+}  // namespace runtime

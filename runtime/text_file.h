@@ -1,0 +1,48 @@
+// Text files read character by character, as the creature stat file is.
+//
+// A text file ends at its last byte or at its first Ctrl-Z (code 26), whichever comes first:
+// nothing after a Ctrl-Z is ever read.
+#pragma once
+
+#include <cstdint>
+
+#include "runtime/byte_file.h"
+
+namespace runtime {
+
+inline constexpr uint8_t kCtrlZ = 26;
+
+class TextFile {
+ public:
+  explicit TextFile(const char* name) : file_(name) {}
+
+  // True at the end of the file or at its first Ctrl-Z.
+  bool AtEnd() {
+    if (!ended_ && (file_.AtEnd() || file_.Peek() == kCtrlZ)) ended_ = true;
+    return ended_;
+  }
+
+  // The next character, without taking it, and taking it. Both require !AtEnd().
+  uint8_t Peek() const { return file_.Peek(); }
+  uint8_t Get() { return file_.Get(); }
+
+  // The buffered characters not yet taken (they may include the ending Ctrl-Z); at least one
+  // unless AtEnd(). Take(n) takes n of them, none of which may be a Ctrl-Z.
+  const uint8_t* Next() const { return file_.Next(); }
+  std::size_t Available() const { return file_.Available(); }
+  void Take(std::size_t count) { file_.Take(count); }
+
+  uint64_t Position() const { return file_.Position(); }
+
+ private:
+  ByteFile file_;
+  bool ended_ = false;
+};
+
+// Reads one integer: skips every character up to code 32 (line breaks included), then takes
+// the run of characters above 32 that follows, at most 32 of them, leaving the character after
+// the run unread, and converts it by the integer text form. When the file ends while skipping,
+// the integer is 0. A run that does not convert ends the run with "Invalid numeric input".
+int32_t ReadInteger(TextFile& file);
+
+}  // namespace runtime
