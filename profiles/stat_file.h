@@ -14,7 +14,9 @@ namespace creast_u {
 
 // Reads the next word (a run of characters above code 32) into word, skipping the blanks
 // before it and consuming the one blank after it; word is empty at the end of the file.
-void ReadWord(runtime::TextFile& file, std::string& word);
+// Returns the file offset of the word's first character (where the file ended, for an empty
+// word).
+uint64_t ReadWord(runtime::TextFile& file, std::string& word);
 
 // Loads every record of the file into the profile tables (AddCreatureStat), stopping at the
 // first record that lacks a name; a record that ends before its value gets the value 0. A

@@ -51,8 +51,9 @@ constexpr uint8_t RunClass(Mode mode) {
 
 }  // namespace
 
-void ReadToken(runtime::ByteFile& file, std::string& token) {
+uint64_t ReadToken(runtime::ByteFile& file, std::string& token) {
   token.clear();
+  uint64_t start = 0;
   Mode mode = Mode::kPlain;
   bool at_start = true;
   bool closed = false;
@@ -104,7 +105,7 @@ void ReadToken(runtime::ByteFile& file, std::string& token) {
     } else if (c == '<' && mode == Mode::kPlain) {
       if (!at_start) {
         file.StepBack();
-        return;
+        return start;
       }
       mode = Mode::kBracket;
     } else if (c == '>' && mode == Mode::kBracket) {
@@ -112,7 +113,7 @@ void ReadToken(runtime::ByteFile& file, std::string& token) {
       closed = true;
     } else if (IsDelimiter(c) && mode == Mode::kPlain && !at_start) {
       file.StepBack();
-      return;
+      return start;
     }
 
     if (c == '\t') c = ' ';
@@ -128,12 +129,16 @@ void ReadToken(runtime::ByteFile& file, std::string& token) {
     }
 
     if (c == ' ' && at_start) continue;
-    at_start = false;
-    if (c == ' ' && mode == Mode::kPlain) return;
+    if (at_start) {
+      at_start = false;
+      start = file.Position() - 1;
+    }
+    if (c == ' ' && mode == Mode::kPlain) return start;
     token.push_back(static_cast<char>(c));
-    if (mode == Mode::kPlain && IsDelimiter(c)) return;
-    if (closed) return;
+    if (mode == Mode::kPlain && IsDelimiter(c)) return start;
+    if (closed) return start;
   }
+  return at_start ? file.Position() : start;
 }
 
 }  // namespace creaques

@@ -17,13 +17,16 @@
 // Bytes 128 to 255 are ordinary characters; Ctrl-Z means nothing special here.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "runtime/byte_file.h"
 
 namespace creaques {
 
-// Reads the next token of file into token; empty when only blanks remain.
-void ReadToken(runtime::ByteFile& file, std::string& token);
+// Reads the next token of file into token; empty when only blanks remain. Returns the file
+// offset of the token's first character (where the file ended, for an empty token), so that
+// callers can say where a token was written.
+uint64_t ReadToken(runtime::ByteFile& file, std::string& token);
 
 }  // namespace creaques
