@@ -2,4 +2,6 @@
 #include "interview/run_frame.h"
 #include "runtime/program.h"
 
-int main(int /*argc*/, char** argv) { return runtime::RunProgram(argv[0], interview::RunInterview); }
+int main(int /*argc*/, char** argv) {
+  return runtime::RunProgram(argv[0], interview::RunInterview);
+}

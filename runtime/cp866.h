@@ -22,8 +22,10 @@ struct Cp866Text {
 namespace cp866_detail {
 
 consteval char FromCyrillic(unsigned code_point) {
-  if (code_point >= 0x410 && code_point <= 0x43F) return static_cast<char>(0x80 + code_point - 0x410);
-  if (code_point >= 0x440 && code_point <= 0x44F) return static_cast<char>(0xE0 + code_point - 0x440);
+  if (code_point >= 0x410 && code_point <= 0x43F)
+    return static_cast<char>(0x80 + code_point - 0x410);
+  if (code_point >= 0x440 && code_point <= 0x44F)
+    return static_cast<char>(0xE0 + code_point - 0x440);
   if (code_point == 0x401) return static_cast<char>(0xF0);
   if (code_point == 0x451) return static_cast<char>(0xF1);
   throw "character outside code page 866 Russian letters";

@@ -12,8 +12,8 @@ struct ErrnoCode {
 
 // The one table from system errors to codes.
 constexpr ErrnoCode kErrnoCodes[] = {
-    {ENOENT, kFileNotFound},     {ENOTDIR, kInvalidFilename},  {ENAMETOOLONG, kInvalidFilename},
-    {EMFILE, kTooManyOpenFiles}, {ENFILE, kTooManyOpenFiles},  {EACCES, kFileAccessDenied},
+    {ENOENT, kFileNotFound},     {ENOTDIR, kInvalidFilename}, {ENAMETOOLONG, kInvalidFilename},
+    {EMFILE, kTooManyOpenFiles}, {ENFILE, kTooManyOpenFiles}, {EACCES, kFileAccessDenied},
     {EPERM, kFileAccessDenied},  {EISDIR, kFileAccessDenied},
 };
 

@@ -13,9 +13,9 @@ struct ProgramRun {
 };
 
 struct ProgramOptions {
-  std::string cwd;         // the folder to run in
-  std::string input;       // the bytes on standard input (a pipe, closed after them)
-  bool stdin_null = false;  // read standard input from /dev/null instead of a pipe
+  std::string cwd;                // the folder to run in
+  std::string input;              // the bytes on standard input (a pipe, closed after them)
+  bool stdin_null = false;        // read standard input from /dev/null instead of a pipe
   std::vector<std::string> args;  // arguments after the program's own name
   double timeout_seconds = 60;    // the process is killed after this long
 };
