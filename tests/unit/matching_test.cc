@@ -101,8 +101,9 @@ TEST_F(MatchingTest, CreatureScoreCases) {
        5 - 5 + 1 + 5},
       // Beyond 429,496,729 the products wrap: k = -1794967296 / 500000000 = -3.
       {"five times the value wraps", {{"G:A", 500000000}}, {{"A", 1}}, 5 - 8},
-      // The most negative value leaves the creature's maximum at 1: k = -2147483648, and
-      // |k - 0| has no 32-bit value either, so the term is 5 + 2147483648, wrapped.
+      // The most negative value leaves the creature's maximum at 1, so k = -2147483648. With
+      // u = 5, k - u wraps to 2147483643 and the term is -2147483638; with u = 0, |k| has no
+      // 32-bit value and the term 5 + 2147483648 wraps to -2147483643.
       {"most negative creature value", {{"G:A", kMin}}, {{"A", 1}}, -2147483638},
       {"most negative creature value, user level 0", {{"G:A", kMin}}, {{"A", 0}}, -2147483643},
       {"two wrapped terms sum back to a small score",
@@ -144,95 +145,67 @@ std::vector<int32_t> Score(int32_t score) {
   return terms;
 }
 
-struct VerdictCase {
-  const char* what;
-  std::vector<std::vector<int32_t>> creatures;  // the terms of each creature
-  std::vector<int32_t> scores;
+struct Verdict {
   int32_t dominant, dominant_percent, secondary, secondary_percent, accuracy;
 };
 
+struct VerdictCase {
+  const char* what;
+  std::vector<int32_t> scores;  // of each creature, in table order
+  Verdict verdict;
+  // The terms of each creature; when empty, each score is made of terms from -5 to 5.
+  std::vector<std::vector<int32_t>> terms = {};
+};
+
 TEST_F(MatchingTest, ComputeVerdictCases) {
+  // Scores, then {dominant, its percent, secondary, its percent, accuracy}.
   const VerdictCase cases[] = {
-      {"empty table: accuracy divisor 0", {}, {}, -1, 0, -1, 0, 0},
-      {"no creature above 0", {Score(0), Score(-3), Score(0)}, {0, -3, 0}, -1, 0, -1, 0, 0},
-      {"one above 0 among two", {Score(0), Score(7)}, {0, 7}, 1, 0, -1, 0, -100},
-      {"one above 0 among three", {Score(7), Score(-1), Score(0)}, {7, -1, 0}, 0, 0, -1, 0, -50},
-      {"one creature alone: accuracy divisor 0", {Score(6)}, {6}, 0, 0, -1, 0, 0},
-      {"two above 0 split 100 and 0", {Score(5), Score(3)}, {5, 3}, 0, 100, 1, 0, 400},
-      {"accuracy above 100", {Score(10), Score(4), Score(-2)}, {10, 4, -2}, 0, 100, 1, 0, 700},
-      {"truncation: 66 + 33 = 99", {Score(3), Score(2), Score(1)}, {3, 2, 1}, 0, 66, 1, 33, 166},
-      {"a new best pushes the old one to second",
-       {Score(3), Score(5), Score(4)},
-       {3, 5, 4},
-       1,
-       66,
-       2,
-       33,
-       300},
-      {"equal best: the first dominates, the next is second",
-       {Score(8), Score(8), Score(2)},
-       {8, 8, 2},
-       0,
-       50,
-       1,
-       50,
-       133},
-      {"a later score equal to the best displaces a lower second",
-       {Score(5), Score(3), Score(5)},
-       {5, 3, 5},
-       0,
-       50,
-       2,
-       50,
-       250},
-      {"a score equal to the second does not displace it",
-       {Score(5), Score(3), Score(3)},
-       {5, 3, 3},
-       0,
-       100,
-       1,
-       0,
-       400},
-      {"8 and 8 alone: both divisors 0", {Score(8), Score(8)}, {8, 8}, 0, 50, 1, 50, 0},
-      {"all equal positive scores", {Score(4), Score(4), Score(4)}, {4, 4, 4}, 0, 50, 1, 50, 0},
-      {"scores 0 or less still count in the creature count",
-       {Score(-5), Score(9), Score(0), Score(6)},
-       {-5, 9, 0, 6},
-       1,
-       100,
-       3,
-       0,
-       -166},
-      // A wrapped score: positive only through wrap-around, and above the starting minimum
-      // 32000, so the minimum comes from the other creature. Every product wraps as well.
-      {"a score of 2147483647", {{kHuge, -5, -1}, Score(5)}, {2147483647, 5}, 0, 0, 1, 0, 0},
+      {"empty table: accuracy divisor 0", {}, {-1, 0, -1, 0, 0}},
+      {"no creature above 0", {0, -3, 0}, {-1, 0, -1, 0, 0}},
+      {"one above 0 among two", {0, 7}, {1, 0, -1, 0, -100}},
+      {"one above 0 among three", {7, -1, 0}, {0, 0, -1, 0, -50}},
+      {"one creature alone: accuracy divisor 0", {6}, {0, 0, -1, 0, 0}},
+      {"two above 0 split 100 and 0", {5, 3}, {0, 100, 1, 0, 400}},
+      {"accuracy above 100", {10, 4, -2}, {0, 100, 1, 0, 700}},
+      {"truncation: 66 + 33 = 99", {3, 2, 1}, {0, 66, 1, 33, 166}},
+      {"a new best pushes the old one to second", {3, 5, 4}, {1, 66, 2, 33, 300}},
+      {"equal best: the first dominates, the next is second", {8, 8, 2}, {0, 50, 1, 50, 133}},
+      {"a later score equal to the best displaces a lower second", {5, 3, 5}, {0, 50, 2, 50, 250}},
+      {"a score equal to the second does not displace it", {5, 3, 3}, {0, 100, 1, 0, 400}},
+      {"8 and 8 alone: both divisors 0", {8, 8}, {0, 50, 1, 50, 0}},
+      {"all equal positive scores", {4, 4, 4}, {0, 50, 1, 50, 0}},
+      {"scores 0 or less count in the creature count", {-5, 9, 0, 6}, {1, 100, 3, 0, -166}},
+      // Scores that are positive only through wrap-around. Those above the starting minimum
+      // 32000 never lower it, and every product of the verdict wraps as well.
+      {"a score of 2147483647 and a small one",
+       {2147483647, 5},
+       {0, 0, 1, 0, 0},
+       {{kHuge, -5, -1}, Score(5)}},
       {"a score of 10 made of two wrapped terms",
-       {{kHuge, kHuge}, Score(3)},
        {10, 3},
-       0,
-       100,
-       1,
-       0,
-       185},
-      {"two scores of 2147483647",
-       {{kHuge, -5, -1}, {kHuge, -5, -1}, Score(1)},
+       {0, 100, 1, 0, 185},
+       {{kHuge, kHuge}, Score(3)}},
+      {"two scores above the starting minimum, which stays 32000",
+       {2147483647, 2147483646},
+       {0, 49, 1, 50, 0},
+       {{kHuge, -5, -1}, {kHuge, -5, -2}}},
+      {"two scores of 2147483647 and a small one",
        {2147483647, 2147483647, 1},
-       0,
-       50,
-       1,
-       50,
-       50},
+       {0, 50, 1, 50, 50},
+       {{kHuge, -5, -1}, {kHuge, -5, -1}, Score(1)}},
   };
   for (const VerdictCase& c : cases) {
     InitCreatureTables();
-    std::size_t most_terms = 0;
-    for (const auto& terms : c.creatures) most_terms = std::max(most_terms, terms.size());
-    for (std::size_t i = 0; i < c.creatures.size(); ++i) {
+    std::vector<std::vector<int32_t>> creatures = c.terms;
+    if (creatures.empty()) {
+      for (int32_t score : c.scores) creatures.push_back(Score(score));
+    }
+    for (std::size_t i = 0; i < creatures.size(); ++i) {
       std::string name = "C" + std::to_string(i);
       FindOrAddCreature(name);
       AddCreatureStat(name, "G", "Top", 5);
-      for (std::size_t j = 0; j < c.creatures[i].size(); ++j) {
-        int32_t term = c.creatures[i][j];
+      for (std::size_t j = 0; j < creatures[i].size(); ++j) {
+        int32_t term = creatures[i][j];
         if (term == kHuge) {
           AddCreatureStat(name, "W" + std::to_string(j), "H" + std::to_string(j), kMin);
         } else {
@@ -253,13 +226,14 @@ TEST_F(MatchingTest, ComputeVerdictCases) {
     RezCrea verdict;
     ComputeVerdict(verdict);
     auto name = [](int32_t i) { return i < 0 ? std::string() : "C" + std::to_string(i); };
-    EXPECT_EQ(verdict.DominantIndex, c.dominant) << c.what;
-    EXPECT_EQ(verdict.DominantName, name(c.dominant)) << c.what;
-    EXPECT_EQ(verdict.DominantPercent, c.dominant_percent) << c.what;
-    EXPECT_EQ(verdict.SecondaryIndex, c.secondary) << c.what;
-    EXPECT_EQ(verdict.SecondaryName, name(c.secondary)) << c.what;
-    EXPECT_EQ(verdict.SecondaryPercent, c.secondary_percent) << c.what;
-    EXPECT_EQ(verdict.Accuracy, c.accuracy) << c.what;
+    const Verdict& v = c.verdict;
+    EXPECT_EQ(verdict.DominantIndex, v.dominant) << c.what;
+    EXPECT_EQ(verdict.DominantName, name(v.dominant)) << c.what;
+    EXPECT_EQ(verdict.DominantPercent, v.dominant_percent) << c.what;
+    EXPECT_EQ(verdict.SecondaryIndex, v.secondary) << c.what;
+    EXPECT_EQ(verdict.SecondaryName, name(v.secondary)) << c.what;
+    EXPECT_EQ(verdict.SecondaryPercent, v.secondary_percent) << c.what;
+    EXPECT_EQ(verdict.Accuracy, v.accuracy) << c.what;
   }
 }
 
