@@ -67,36 +67,55 @@ class StatFileTest : public ::testing::TestWithParam<std::size_t> {
 };
 
 TEST_P(StatFileTest, ReadWordSplitsAtBlanksAndStopsAtCtrlZ) {
+  struct Word {
+    uint64_t offset;
+    std::string word;
+    bool operator==(const Word&) const = default;
+  };
   struct Case {
     const char* what;
     std::string bytes;
-    std::vector<std::string> words;  // every word read, up to the first empty one
+    std::vector<Word> words;  // every word read, up to the first empty one
+    uint64_t end;             // the offset given with the empty word
   };
   const Case cases[] = {
-      {"empty file", "", {}},
-      {"blanks only", Bytes(" \t\r\n\0\x01\x1F "), {}},
+      {"empty file", "", {}, 0},
+      {"blanks only", Bytes(" \t\r\n\0\x01\x1F "), {}, 8},
       {"blanks of every kind between",
        Bytes("ab\tcd\r\nef\0gh\x1Fij  kl"),
-       {"ab", "cd", "ef", "gh", "ij", "kl"}},
-      {"bytes 128 to 255 are word characters", "\x80\xAE\xFF! \x7F~", {"\x80\xAE\xFF!", "\x7F~"}},
+       {{0, "ab"}, {3, "cd"}, {7, "ef"}, {10, "gh"}, {13, "ij"}, {17, "kl"}},
+       19},
+      {"bytes 128 to 255 are word characters",
+       "\x80\xAE\xFF! \x7F~",
+       {{0, "\x80\xAE\xFF!"}, {5, "\x7F~"}},
+       7},
       {"Ctrl-Z ends the file",
        "ab cd\x1A"
        "ef gh",
-       {"ab", "cd"}},
+       {{0, "ab"}, {3, "cd"}},
+       5},
       {"Ctrl-Z after blanks",
        "ab \r\n\x1A"
        "cd",
-       {"ab"}},
-      {"long word", std::string(100, 'w') + " x", {std::string(100, 'w'), "x"}},
+       {{0, "ab"}},
+       5},
+      {"long word",
+       "  " + std::string(100, 'w') + " x",
+       {{2, std::string(100, 'w')}, {103, "x"}},
+       104},
   };
   for (const Case& c : cases) {
     runtime::TextFile file(Write(c.bytes).c_str());
-    std::vector<std::string> words;
+    std::vector<Word> words;
     std::string word;
-    for (ReadWord(file, word); !word.empty(); ReadWord(file, word)) words.push_back(word);
+    uint64_t offset;
+    for (offset = ReadWord(file, word); !word.empty(); offset = ReadWord(file, word)) {
+      words.push_back({offset, word});
+    }
     EXPECT_EQ(words, c.words) << c.what;
+    EXPECT_EQ(offset, c.end) << c.what;
     EXPECT_TRUE(file.AtEnd()) << c.what;
-    ReadWord(file, word);
+    EXPECT_EQ(ReadWord(file, word), c.end) << c.what;
     EXPECT_EQ(word, "") << c.what;
   }
 }
