@@ -1,0 +1,310 @@
+// The program on a real terminal (a pseudo-terminal in line mode): every question and its
+// option lines are on screen before the program waits for a key, the line break of the last
+// answer lets the pause return at once, and escape or end of input (Ctrl-D on an empty line)
+// end the run. Also: with standard output on a pipe, output larger than the console buffer
+// still arrives whole at exit.
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+#include <string_view>
+#include <thread>
+
+#include "runtime/cp866.h"
+#include "tests/support/run_program.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using runtime::Cp866;
+using Clock = std::chrono::steady_clock;
+
+constexpr auto kWaitLimit = 10s;
+
+// Joins the parts (plain or code page 866 texts) into one line ending with CR LF.
+template <typename... Parts>
+std::string Line(const Parts&... parts) {
+  std::string line;
+  (line.append(std::string_view(parts)), ...);
+  return line + "\r\n";
+}
+
+// Joins the parts into one text.
+template <typename... Parts>
+std::string Join(const Parts&... parts) {
+  std::string text;
+  (text.append(std::string_view(parts)), ...);
+  return text;
+}
+
+// Shows bytes readably in failure messages.
+std::string Show(const std::string& bytes) {
+  std::string shown;
+  char hex[8];
+  for (unsigned char c : bytes) {
+    if (c >= 32 && c < 127 && c != '\\') {
+      shown += static_cast<char>(c);
+    } else {
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      shown += hex;
+      if (c == '\n') shown += '\n';
+    }
+  }
+  return shown;
+}
+
+// The program running on the slave side of a pseudo-terminal; the test types on the master
+// side and reads what appears on the screen.
+class TerminalRun {
+ public:
+  explicit TerminalRun(const std::string& dir) {
+    // Line mode without echo, so the screen holds only what the program writes; no output
+    // processing, so the program's CR LF arrives as written.
+    termios mode{};
+    mode.c_iflag = 0;
+    mode.c_oflag = 0;
+    mode.c_cflag = CS8 | CREAD | CLOCAL;
+    mode.c_lflag = ICANON;
+    for (cc_t& c : mode.c_cc) c = _POSIX_VDISABLE;
+    mode.c_cc[VEOF] = 4;  // Ctrl-D
+    mode.c_cc[VERASE] = 0x7F;
+    mode.c_cc[VKILL] = 0x15;
+    mode.c_cc[VMIN] = 1;
+    mode.c_cc[VTIME] = 0;
+    cfsetispeed(&mode, B38400);
+    cfsetospeed(&mode, B38400);
+    winsize size{};
+    size.ws_row = 25;
+    size.ws_col = 80;
+
+    std::fflush(stdout);
+    std::cout.flush();
+    const std::string& program = testing_support::CreatestPath();
+    pid_ = forkpty(&master_, nullptr, &mode, &size);
+    if (pid_ == 0) {
+      if (chdir(dir.c_str()) != 0) _exit(126);
+      execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    if (pid_ < 0) ADD_FAILURE() << "forkpty: " << std::strerror(errno);
+  }
+
+  ~TerminalRun() {
+    if (pid_ > 0 && !reaped_) {
+      kill(pid_, SIGKILL);
+      Reap();
+    }
+    if (master_ >= 0) close(master_);
+  }
+
+  TerminalRun(const TerminalRun&) = delete;
+  TerminalRun& operator=(const TerminalRun&) = delete;
+
+  bool started() const { return pid_ > 0; }
+  const std::string& screen() const { return screen_; }
+
+  // Reads until the screen ends with expected (everything written so far); false when that
+  // does not happen within the wait limit or the screen stops matching it.
+  bool WaitForScreen(const std::string& expected) {
+    auto deadline = Clock::now() + kWaitLimit;
+    while (screen_.size() < expected.size()) {
+      if (screen_ != expected.substr(0, screen_.size())) return false;
+      if (!ReadSome(deadline)) return false;
+    }
+    return screen_ == expected;
+  }
+
+  // Reads until the program closes the terminal (EIO, or end of file); false on timeout.
+  bool WaitForEnd() {
+    auto deadline = Clock::now() + kWaitLimit;
+    while (!closed_) {
+      if (!ReadSome(deadline)) return closed_;
+    }
+    return true;
+  }
+
+  void Type(std::string_view keys) {
+    while (!keys.empty()) {
+      ssize_t n = write(master_, keys.data(), keys.size());
+      if (n < 0 && errno == EINTR) continue;
+      ASSERT_GT(n, 0) << "cannot type on the terminal: " << std::strerror(errno);
+      keys.remove_prefix(static_cast<std::size_t>(n));
+    }
+  }
+
+  // Waits for the program to end and returns its exit status; -1 when it was killed or did
+  // not end within the wait limit.
+  int Reap() {
+    auto deadline = Clock::now() + kWaitLimit;
+    int wstatus = 0;
+    while (true) {
+      pid_t done = waitpid(pid_, &wstatus, WNOHANG);
+      if (done == pid_) break;
+      if (done < 0 && errno != EINTR) return -1;
+      if (Clock::now() > deadline) {
+        kill(pid_, SIGKILL);
+        while (waitpid(pid_, &wstatus, 0) < 0 && errno == EINTR) {
+        }
+        reaped_ = true;
+        return -1;
+      }
+      std::this_thread::sleep_for(5ms);
+    }
+    reaped_ = true;
+    return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
+  }
+
+ private:
+  // One read from the master; false on timeout or once the terminal is closed.
+  bool ReadSome(Clock::time_point deadline) {
+    if (closed_ || master_ < 0) return false;
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) return false;
+    pollfd fd{master_, POLLIN, 0};
+    int ready = poll(&fd, 1, static_cast<int>(left.count()));
+    if (ready < 0) return errno == EINTR;
+    if (ready == 0) return false;
+    char buffer[4096];
+    ssize_t n = read(master_, buffer, sizeof buffer);
+    if (n > 0) {
+      screen_.append(buffer, static_cast<std::size_t>(n));
+      return true;
+    }
+    if (n < 0 && errno == EINTR) return true;
+    closed_ = true;  // EIO once the program has closed its side, or end of file
+    return false;
+  }
+
+  pid_t pid_ = -1;
+  int master_ = -1;
+  bool reaped_ = false;
+  bool closed_ = false;
+  std::string screen_;
+};
+
+// Three questions; the second has no options. Answering 2 and 1 gives Wild 3 and Calm 3:
+// Cat 6, Owl 10, Fox 6.
+class TerminalTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_.Write("creastat.txt",
+               "Cat Mood Calm 5\r\nCat Mood Wild 1\r\n"
+               "Owl Mood Calm 3\r\nOwl Mood Wild 3\r\n"
+               "Fox Mood Calm 1\r\nFox Mood Wild 5\r\n");
+    std::string questions;
+    questions += Join("? \"", Cp866("Первый"), "\"\r\n");
+    questions += Join("  : \"", Cp866("Тихоня"), "\" Calm 2\r\n");
+    questions += Join("  : \"", Cp866("Буян"), "\" Wild 3\r\n");
+    questions += Join("? \"", Cp866("Пауза"), "\"\r\n");
+    questions += Join("? \"", Cp866("Третий"), "\"\r\n");
+    questions += Join("  : \"", Cp866("Да"), "\" Calm 3\r\n");
+    questions += Join("  : \"", Cp866("Нет"), "\" Wild 1\r\n");
+    questions += Join("  : \"", Cp866("Может быть"), "\" Calm 1\r\n");
+    dir_.Write("creaques.txt", questions);
+  }
+
+  static std::string FirstQuestion() {
+    return Line("Question #1: ", Cp866("Первый")) + Line(" 1): ", Cp866("Тихоня")) +
+           Line(" 2): ", Cp866("Буян"));
+  }
+  // The second question lists nothing, so the third follows without a key.
+  static std::string SecondAndThirdQuestions() {
+    return Line("Question #2: ", Cp866("Пауза")) + Line("Question #3: ", Cp866("Третий")) +
+           Line(" 1): ", Cp866("Да")) + Line(" 2): ", Cp866("Нет")) +
+           Line(" 3): ", Cp866("Может быть"));
+  }
+
+  testing_support::TempDir dir_;
+};
+
+TEST_F(TerminalTest, EveryPromptIsOnScreenBeforeTheKeyAndThePauseTakesTheLineBreak) {
+  TerminalRun run(dir_.path());
+  ASSERT_TRUE(run.started());
+  std::string expected = FirstQuestion();
+  ASSERT_TRUE(run.WaitForScreen(expected)) << Show(run.screen());
+  run.Type("2\n");
+  expected += SecondAndThirdQuestions();
+  ASSERT_TRUE(run.WaitForScreen(expected)) << Show(run.screen());
+  // The line break of the last answer is still unread: the pause takes it and the totals
+  // follow without another key.
+  run.Type("1\n");
+  expected += Line(Cp866("Результаты обследования:")) +
+              Line(Cp866("Точность идентификации: "), "400%") +
+              Line(Cp866("Доминирующий генотип: "), "Owl - 100%") +
+              Line(Cp866("Вторичный генотип: "), "Cat - 0%") +
+              Line(Cp866("Рекомендация: лечиться, и только лечиться!")) + Line("Press any key...") +
+              Line("Total Cat score: 6") + Line("Total Owl score: 10") + Line("Total Fox score: 6");
+  EXPECT_TRUE(run.WaitForEnd()) << "the program did not end; screen:\n" << Show(run.screen());
+  EXPECT_EQ(run.screen(), expected) << Show(run.screen());
+  EXPECT_EQ(run.Reap(), 0);
+}
+
+// Escape, or Ctrl-D on an empty line, while the third question waits for its key: what is
+// on screen stays, nothing follows, status 0. The line break after the first answer is read
+// and ignored first.
+TEST_F(TerminalTest, EscapeOrEndOfInputEndsTheRunQuietly) {
+  for (std::string_view ending : {std::string_view("\x1b\n"), std::string_view("\x04")}) {
+    SCOPED_TRACE(ending[0] == '\x1b' ? "escape" : "Ctrl-D");
+    TerminalRun run(dir_.path());
+    ASSERT_TRUE(run.started());
+    std::string expected = FirstQuestion();
+    ASSERT_TRUE(run.WaitForScreen(expected)) << Show(run.screen());
+    run.Type("1\n");
+    expected += SecondAndThirdQuestions();
+    ASSERT_TRUE(run.WaitForScreen(expected)) << Show(run.screen());
+    run.Type(ending);
+    EXPECT_TRUE(run.WaitForEnd()) << "the program did not end; screen:\n" << Show(run.screen());
+    EXPECT_EQ(run.screen(), expected) << Show(run.screen());
+    EXPECT_EQ(run.Reap(), 0);
+  }
+}
+
+// On a pipe, output is buffered; a run writing well over the 64 KiB buffer still delivers
+// every byte, in order, by the time it exits.
+TEST(PipeOutputTest, OutputLargerThanTheBufferArrivesWhole) {
+  testing_support::TempDir dir;
+  dir.Write("creastat.txt", "Cat Mood Calm 1\n");
+  std::string questions, input, expected;
+  const int kQuestions = 120;
+  for (int q = 1; q <= kQuestions; ++q) {
+    std::string text = "Question text " + std::to_string(q) + " " + std::string(240, 'a' + q % 26);
+    questions += "? \"" + text + "\"\n";
+    expected += Line("Question #" + std::to_string(q) + ": " + text);
+    for (int o = 1; o <= 3; ++o) {
+      std::string option = "Option " + std::to_string(q) + "." + std::to_string(o) + " " +
+                           std::string(140, 'A' + (q + o) % 26);
+      questions += ": \"" + option + "\"\n";
+      expected += Line(" " + std::to_string(o) + "): " + option);
+    }
+    input += static_cast<char>('1' + q % 3);
+  }
+  dir.Write("creaques.txt", questions);
+  expected += Line(Cp866("Результаты обследования:")) +
+              Line(Cp866("Наука совершенно затрудняется... ?:(")) +
+              Line(Cp866("Рекомендация: лечиться, и только лечиться!")) + Line("Press any key...") +
+              Line("Total Cat score: 0");
+  ASSERT_GT(expected.size(), 64u * 1024u);
+
+  testing_support::ProgramOptions options;
+  options.cwd = dir.path();
+  options.input = input;
+  testing_support::ProgramRun run =
+      testing_support::RunProgram(testing_support::CreatestPath(), options);
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output.size(), expected.size());
+  EXPECT_TRUE(run.output == expected) << "the output differs from the questions written";
+}
+
+}  // namespace
