@@ -28,10 +28,10 @@ void ResetTables() {
   creaques::InitQuestionTables();
 }
 
-using QuestionSpec = std::pair<std::string, std::vector<std::string>>;  // text, option texts
+using QuestionPlan = std::pair<std::string, std::vector<std::string>>;  // text, option texts
 
-void AddQuestions(const std::vector<QuestionSpec>& questions) {
-  for (const QuestionSpec& q : questions) {
+void AddQuestions(const std::vector<QuestionPlan>& questions) {
+  for (const QuestionPlan& q : questions) {
     creaques::AddQuestion(q.first);
     for (const std::string& o : q.second) creaques::AddOption(o);
   }
@@ -57,7 +57,7 @@ std::vector<std::string> Walk() {
 TEST(AnswerWalkTest, HandsOutQuestionsAndOptionsInFileOrder) {
   const struct {
     const char* what;
-    std::vector<QuestionSpec> questions;
+    std::vector<QuestionPlan> questions;
     std::vector<std::string> transcript;
   } cases[] = {
       {"no questions", {}, {"? ", "@-1", "? ", "@-1"}},
@@ -99,7 +99,7 @@ TEST(AnswerWalkTest, ResetAnswersRewindsAndClearsEverySelection) {
   EXPECT_EQ(Walk(), first);
 }
 
-struct OptionSpec {
+struct OptionPlan {
   bool selected;
   std::vector<std::pair<int32_t, int32_t>> effects;  // stat, value
 };
@@ -107,7 +107,7 @@ struct OptionSpec {
 TEST(AnswerWalkTest, ApplySelectionsAddsTheChosenEffectsInFileOrder) {
   const struct {
     const char* what;
-    std::vector<OptionSpec> options;  // all of one question
+    std::vector<OptionPlan> options;  // all of one question
     std::vector<int32_t> values;      // UserValues of A, B, C
     std::vector<int32_t> group_max;   // UserGroupMax of both groups
   } cases[] = {
@@ -161,7 +161,7 @@ TEST(AnswerWalkTest, ApplySelectionsAddsTheChosenEffectsInFileOrder) {
     SCOPED_TRACE(c.what);
     ResetTables();
     creaques::AddQuestion("Q");
-    for (const OptionSpec& o : c.options) {
+    for (const OptionPlan& o : c.options) {
       creaques::AddOption("o");
       for (auto [stat, value] : o.effects) creaques::AddEffect(stat, value);
     }
