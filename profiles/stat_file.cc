@@ -1,8 +1,16 @@
 #include "profiles/stat_file.h"
 
+#include "profiles/load_observer.h"
 #include "profiles/profile_tables.h"
 
 namespace creast_u {
+namespace {
+
+StatFileObserver* stat_file_observer = nullptr;
+
+}  // namespace
+
+void SetStatFileObserver(StatFileObserver* observer) { stat_file_observer = observer; }
 
 uint64_t ReadWord(runtime::TextFile& file, std::string& word) {
   word.clear();
@@ -27,14 +35,19 @@ uint64_t ReadWord(runtime::TextFile& file, std::string& word) {
 
 void LoadCreatureStats(const char* file_name) {
   runtime::TextFile file(file_name);
+  StatFileObserver* const observer = stat_file_observer;
   std::string creature, group, stat;
   while (!file.AtEnd()) {
-    ReadWord(file, creature);
-    ReadWord(file, group);
-    ReadWord(file, stat);
+    uint64_t creature_at = ReadWord(file, creature);
+    uint64_t group_at = ReadWord(file, group);
+    uint64_t stat_at = ReadWord(file, stat);
+    if (observer != nullptr) {
+      observer->RecordNames(creature, creature_at, group, group_at, stat, stat_at);
+    }
     if (creature.empty() || group.empty() || stat.empty()) break;
     int32_t value = runtime::ReadInteger(file);
     AddCreatureStat(creature, group, stat, value);
+    if (observer != nullptr) observer->RecordAdded(value);
   }
 }
 

@@ -1,0 +1,95 @@
+#include "checker/check.h"
+
+#include "checker/question_file_check.h"
+#include "checker/questionnaire_check.h"
+#include "checker/source_text.h"
+#include "checker/stat_file_check.h"
+#include "interview/run_frame.h"
+#include "profiles/creast_u.h"
+#include "profiles/load_observer.h"
+#include "questionnaire/creaques.h"
+#include "questionnaire/question_observer.h"
+#include "runtime/failure.h"
+
+namespace checker {
+namespace {
+
+// Watches the loaders for as long as it lives.
+class Watching {
+ public:
+  Watching(creast_u::StatFileObserver* stats, creaques::QuestionFileObserver* questions) {
+    creast_u::SetStatFileObserver(stats);
+    creaques::SetQuestionFileObserver(questions);
+  }
+  ~Watching() {
+    creast_u::SetStatFileObserver(nullptr);
+    creaques::SetQuestionFileObserver(nullptr);
+  }
+  Watching(const Watching&) = delete;
+  Watching& operator=(const Watching&) = delete;
+};
+
+void FileError(DataFile file, const runtime::RunFailure& failure, std::vector<Diagnostic>& out) {
+  out.push_back(Diagnostic{Place{file}, Severity::kError, failure.message, {}});
+}
+
+// Reads the whole file into text; a failure becomes an error about the file.
+bool ReadFile(DataFile file, CheckResult& result) {
+  const auto i = static_cast<std::size_t>(file);
+  try {
+    result.files.texts[i] = SourceText(ReadWholeFile(result.files.shown[i].c_str()));
+    return true;
+  } catch (const runtime::RunFailure& failure) {
+    FileError(file, failure, result.diagnostics);
+    return false;
+  }
+}
+
+bool Load(CheckResult& result) {
+  std::vector<Diagnostic>& out = result.diagnostics;
+  const std::string& stat_path = result.files.shown[0];
+  const std::string& question_path = result.files.shown[1];
+  creast_u::InitCreatureTables();
+  creaques::InitQuestionTables();
+
+  if (!ReadFile(DataFile::kStats, result)) return false;
+  StatFileCheck stats(result.files.texts[0].bytes(), out);
+  try {
+    Watching watching(&stats, nullptr);
+    creast_u::LoadCreatureStats(stat_path.c_str());
+  } catch (const runtime::RunFailure& failure) {
+    stats.LoadFailed(failure);
+    stats.Finish();
+    return false;
+  }
+  stats.Finish();
+
+  if (!ReadFile(DataFile::kQuestions, result)) return false;
+  QuestionFileCheck questions(result.files.texts[1].bytes(), out);
+  try {
+    Watching watching(nullptr, &questions);
+    creaques::LoadQuestions(question_path.c_str());
+  } catch (const runtime::RunFailure& failure) {
+    // A rejected effect value has been reported where it was written.
+    if (failure.site != runtime::FailSite::kEffectValue) {
+      FileError(DataFile::kQuestions, failure, out);
+    }
+    return false;
+  }
+  CheckQuestionnaire(stats, questions, out);
+  return true;
+}
+
+}  // namespace
+
+CheckResult CheckDataFiles(const std::string& folder) {
+  CheckResult result;
+  std::string prefix = folder;
+  if (!prefix.empty() && prefix.back() != '/') prefix.push_back('/');
+  result.files.shown = {prefix + interview::kStatFileName, prefix + interview::kQuestionFileName};
+  result.loaded = Load(result);
+  SortDiagnostics(result.diagnostics);
+  return result;
+}
+
+}  // namespace checker

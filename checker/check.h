@@ -1,0 +1,23 @@
+// Checking a folder's data files: loading them as an interview does, with watchers on.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "checker/diagnostics.h"
+
+namespace checker {
+
+struct CheckResult {
+  DataFiles files;
+  std::vector<Diagnostic> diagnostics;  // in printing order
+  bool loaded = false;  // both files loaded without error: the module tables hold them
+};
+
+// Empties the module tables and loads the stat file and the question file of folder (the
+// current directory when folder is empty) with the loaders an interview uses, then returns
+// everything there is to say about them. A failure that would end an interview ends the
+// loading there and becomes an error.
+CheckResult CheckDataFiles(const std::string& folder);
+
+}  // namespace checker

@@ -1,0 +1,172 @@
+#include "checker/questionnaire_check.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "profiles/profile_tables.h"
+#include "questionnaire/answer_walk.h"
+#include "questionnaire/question_tables.h"
+
+namespace checker {
+namespace {
+
+using creaques::OptionCount;
+using creaques::Options;
+using creaques::QuestionCount;
+using creaques::Questions;
+
+// What the interview walk shows, question by question.
+struct Walk {
+  std::vector<ListedQuestion> asked;
+  int32_t empty_question = -1;         // the question with an empty text that ended the walk
+  std::vector<int32_t> empty_options;  // the options with an empty text that were handed out
+};
+
+Walk WalkQuestions() {
+  Walk walk;
+  creaques::ResetAnswers();
+  for (int32_t q = 0;; ++q) {
+    std::string_view text = creaques::NextQuestion();
+    if (text.empty()) {
+      if (q < QuestionCount) walk.empty_question = q;
+      break;
+    }
+    ListedQuestion listed{q, -1, 0, 0};
+    while (true) {
+      int32_t index = -1;
+      std::string_view option = creaques::NextOption(index);
+      if (option.empty()) {
+        if (index >= 0) walk.empty_options.push_back(index);
+        break;
+      }
+      if (listed.first_option < 0) listed.first_option = index;
+      ++listed.listed;
+    }
+    listed.choosable = std::min(listed.listed, kMostChoosableOptions);
+    if (listed.listed > 0) walk.asked.push_back(listed);
+  }
+  creaques::ResetAnswers();
+  return walk;
+}
+
+Place QuestionPlace(const QuestionFileCheck& questions, int32_t q) {
+  return Place{DataFile::kQuestions, questions.questions()[q].keyword_at};
+}
+
+Place OptionPlace(const QuestionFileCheck& questions, int32_t o) {
+  return Place{DataFile::kQuestions, questions.options()[o].keyword_at};
+}
+
+void CheckEmptyOption(const Walk& walk, int32_t o, const QuestionFileCheck& questions,
+                      std::vector<Diagnostic>& out);
+
+void CheckEmptyTexts(const Walk& walk, const QuestionFileCheck& questions,
+                     std::vector<Diagnostic>& out) {
+  if (walk.empty_question >= 0) {
+    int32_t later = QuestionCount - 1 - walk.empty_question;
+    Diagnostic diagnostic{QuestionPlace(questions, walk.empty_question),
+                          Severity::kWarning,
+                          "empty question text ends the questionnaire",
+                          {}};
+    if (later > 0) {
+      diagnostic.text +=
+          later == 1 ? "; the question after it is never shown"
+                     : "; the " + std::to_string(later) + " questions after it are never shown";
+    }
+    for (int32_t q = walk.empty_question + 1; q < QuestionCount; ++q) {
+      diagnostic.notes.push_back(
+          Note{QuestionPlace(questions, q),
+               "question " + DoubleQuoted(Questions[q]) + " is never shown"});
+    }
+    out.push_back(std::move(diagnostic));
+  }
+  for (int32_t o : walk.empty_options) CheckEmptyOption(walk, o, questions, out);
+}
+
+void CheckEmptyOption(const Walk& walk, int32_t o, const QuestionFileCheck& questions,
+                      std::vector<Diagnostic>& out) {
+  const int32_t question = Options[o].question;
+  if (o + 1 >= OptionCount || Options[o + 1].question != question) {
+    out.push_back(Diagnostic{OptionPlace(questions, o),
+                             Severity::kWarning,
+                             "empty option text: this option is never listed",
+                             {}});
+    return;
+  }
+  // The option cursor stays on the next option, which belongs to no later question.
+  Diagnostic diagnostic{OptionPlace(questions, o),
+                        Severity::kWarning,
+                        "empty option text ends the listing: the options after it are never "
+                        "listed, nor are those of any later question",
+                        {}};
+  std::vector<bool> has_options(QuestionCount, false);
+  for (int32_t i = 0; i < OptionCount; ++i) has_options[Options[i].question] = true;
+  int32_t last_shown = walk.empty_question >= 0 ? walk.empty_question - 1 : QuestionCount - 1;
+  for (int32_t q = question + 1; q <= last_shown; ++q) {
+    if (!has_options[q]) continue;
+    diagnostic.notes.push_back(
+        Note{QuestionPlace(questions, q),
+             "question " + DoubleQuoted(Questions[q]) + " loses its options"});
+  }
+  out.push_back(std::move(diagnostic));
+}
+
+}  // namespace
+
+std::vector<ListedQuestion> ListQuestions() { return WalkQuestions().asked; }
+
+void CheckQuestionnaire(const StatFileCheck& stats, const QuestionFileCheck& questions,
+                        std::vector<Diagnostic>& out) {
+  Walk walk = WalkQuestions();
+  CheckEmptyTexts(walk, questions, out);
+
+  std::vector<bool> choosable(OptionCount, false);
+  for (const ListedQuestion& asked : walk.asked) {
+    for (int32_t i = 0; i < asked.choosable; ++i) choosable[asked.first_option + i] = true;
+    if (asked.listed > kMostChoosableOptions) {
+      int32_t beyond = asked.listed - kMostChoosableOptions;
+      out.push_back(
+          Diagnostic{OptionPlace(questions, asked.first_option + kMostChoosableOptions),
+                     Severity::kWarning,
+                     "no key can choose this option" +
+                         (beyond > 1 ? " or the " + std::to_string(beyond - 1) + " after it" : "") +
+                         ": keys choose only the first " + std::to_string(kMostChoosableOptions) +
+                         " options of a question",
+                     {}});
+    }
+  }
+
+  std::vector<bool> moved(creast_u::StatCount, false);
+  for (int32_t e = 0; e < creaques::EffectCount; ++e) {
+    if (choosable[creaques::Effects[e].option]) moved[creaques::Effects[e].stat] = true;
+  }
+  for (int32_t s = 0; s < creast_u::StatCount; ++s) {
+    if (moved[s]) continue;
+    bool valued = false;
+    for (int32_t c = 0; c < creast_u::CreatureCount && !valued; ++c) {
+      valued = creast_u::CreatureValues[c][s] != creast_u::NoValue;
+    }
+    if (!valued) continue;
+    out.push_back(Diagnostic{Place{DataFile::kStats, stats.StatFirstAt(s)},
+                             Severity::kWarning,
+                             "no option moves stat " + Quoted(creast_u::Stats[s].name) +
+                                 ", so creature values on it never count",
+                             {}});
+  }
+  for (int32_t c = 0; c < creast_u::CreatureCount; ++c) {
+    bool reachable = false;
+    for (int32_t s = 0; s < creast_u::StatCount && !reachable; ++s) {
+      reachable = moved[s] && creast_u::CreatureValues[c][s] != creast_u::NoValue;
+    }
+    if (reachable) continue;
+    out.push_back(Diagnostic{Place{DataFile::kStats, stats.CreatureFirstAt(c)},
+                             Severity::kWarning,
+                             "no option moves a stat of creature " +
+                                 Quoted(creast_u::Creatures[c].name) +
+                                 ", so it always scores 0 and is never dominant",
+                             {}});
+  }
+}
+
+}  // namespace checker

@@ -1,0 +1,157 @@
+#include "checker/stat_file_check.h"
+
+#include "runtime/text_file.h"
+
+namespace checker {
+
+using creast_u::CreatureCount;
+using creast_u::Creatures;
+using creast_u::NoValue;
+using creast_u::StatGroups;
+using creast_u::Stats;
+
+StatFileCheck::StatFileCheck(const std::string& bytes, std::vector<Diagnostic>& out)
+    : bytes_(bytes),
+      text_end_(std::min<uint64_t>(bytes.find(static_cast<char>(runtime::kCtrlZ)), bytes.size())),
+      out_(out),
+      given_at_(creast_u::MaxCreatures) {
+  creature_first_at_.fill(kWholeFile);
+  stat_first_at_.fill(kWholeFile);
+  stat_group_at_.fill(kWholeFile);
+  for (auto& row : given_at_) row.fill(kWholeFile);
+}
+
+void StatFileCheck::Warn(uint64_t at, std::string text) {
+  out_.push_back(Diagnostic{Place{DataFile::kStats, at}, Severity::kWarning, std::move(text), {}});
+}
+
+StatFileCheck::Value StatFileCheck::FindValue() const {
+  // As the loader does: skip every character up to code 32, then take at most 32 characters
+  // above it. The text ends at its first Ctrl-Z, which is a blank here too.
+  uint64_t at = stat_at_ + stat_.size();
+  while (at < text_end_ && static_cast<uint8_t>(bytes_[at]) <= ' ') ++at;
+  uint64_t end = at;
+  while (end<text_end_&& static_cast<uint8_t>(bytes_[end])> ' ') ++end;
+  Value value{at, bytes_.substr(at, std::min<uint64_t>(end - at, 32)), {}};
+  if (end - at > 32) value.excess = bytes_.substr(at + 32, end - at - 32);
+  return value;
+}
+
+int32_t StatFileCheck::CreatureIndex(const std::string& name) {
+  auto found = creatures_.find(name);
+  if (found != creatures_.end()) return found->second;
+  // A record adds at most one creature, at the end of the table.
+  int32_t last = CreatureCount - 1;
+  if (static_cast<std::size_t>(CreatureCount) > creatures_.size() && Creatures[last].name == name) {
+    creatures_.emplace(name, last);
+    return last;
+  }
+  return -1;
+}
+
+bool StatFileCheck::GroupKnown(const std::string& name) const {
+  for (int32_t g = 0; g < creast_u::StatGroupCount; ++g) {
+    if (StatGroups[g].name == name) return true;
+  }
+  return false;
+}
+
+void StatFileCheck::RecordNames(const std::string& creature, uint64_t creature_at,
+                                const std::string& group, uint64_t group_at,
+                                const std::string& stat, uint64_t stat_at) {
+  creature_ = creature;
+  group_ = group;
+  stat_ = stat;
+  creature_at_ = creature_at;
+  group_at_ = group_at;
+  stat_at_ = stat_at;
+  if (!creature.empty() && stat.empty()) {
+    Warn(creature_at, "incomplete record at the end of the file is ignored");
+  }
+}
+
+void StatFileCheck::RecordAdded(int32_t value) {
+  Value found = FindValue();
+  if (found.at == text_end_) {
+    Warn(creature_at_, "record has no value before the end of the file; it is stored as 0");
+  } else if (!found.excess.empty()) {
+    Warn(found.at, "value is cut after 32 characters; the rest, " + Quoted(found.excess) +
+                       ", is read as the next creature name");
+  }
+
+  int32_t c = CreatureIndex(creature_);
+  int32_t s = creast_u::FindStat(stat_);
+  if (c < 0 && dropped_creatures_.insert(creature_).second) {
+    Warn(creature_at_, "creature " + Quoted(creature_) + " is dropped with all its records: the " +
+                           "table already holds " + std::to_string(creast_u::MaxCreatures) +
+                           " creatures");
+  }
+  if (s < 0 && dropped_stats_.insert(stat_).second) {
+    if (!GroupKnown(group_)) {
+      Warn(group_at_, "group " + Quoted(group_) + " is dropped: the table already holds " +
+                          std::to_string(creast_u::MaxStatGroups) + " groups; so is stat " +
+                          Quoted(stat_) + ", with all its records");
+    } else {
+      Warn(stat_at_, "stat " + Quoted(stat_) + " is dropped with all its records: the table " +
+                         "already holds " + std::to_string(creast_u::MaxStats) + " stats");
+    }
+  }
+  if (s >= 0) {
+    if (stat_first_at_[s] == kWholeFile) {
+      stat_first_at_[s] = stat_at_;
+      stat_group_at_[s] = group_at_;
+    }
+    const std::string& first_group = StatGroups[Stats[s].group].name;
+    if (first_group != group_) {
+      out_.push_back(Diagnostic{
+          Place{DataFile::kStats, group_at_},
+          Severity::kWarning,
+          "stat " + Quoted(stat_) + " already belongs to group " + Quoted(first_group) +
+              "; group " + Quoted(group_) + " is ignored",
+          {Note{Place{DataFile::kStats, stat_group_at_[s]},
+                "stat " + Quoted(stat_) + " joined group " + Quoted(first_group) + " here"}}});
+    }
+  }
+  if (c < 0 || s < 0) return;
+
+  if (creature_first_at_[c] == kWholeFile) creature_first_at_[c] = creature_at_;
+  uint64_t earlier = given_at_[c][s];
+  given_at_[c][s] = creature_at_;
+  if (earlier != kWholeFile) {
+    out_.push_back(Diagnostic{Place{DataFile::kStats, creature_at_},
+                              Severity::kWarning,
+                              "creature " + Quoted(creature_) + " already has a value on stat " +
+                                  Quoted(stat_) + "; this record replaces it",
+                              {Note{Place{DataFile::kStats, earlier}, "the earlier value"}}});
+  }
+  if (value == NoValue) {
+    Warn(found.at, "value 32000 means \"no value\": this record counts as absent");
+  } else if (value > kLargestSafeMagnitude || value < -kLargestSafeMagnitude) {
+    Warn(found.at, "value " + std::to_string(value) + " is beyond " +
+                       std::to_string(kLargestSafeMagnitude) +
+                       " in magnitude, so scores with it wrap around");
+  }
+}
+
+void StatFileCheck::LoadFailed(const runtime::RunFailure& failure) {
+  if (failure.site == runtime::FailSite::kTextInteger) {
+    Value found = FindValue();
+    out_.push_back(Diagnostic{Place{DataFile::kStats, found.at},
+                              Severity::kError,
+                              Quoted(found.text) + " is not a valid integer value",
+                              {}});
+    return;
+  }
+  out_.push_back(Diagnostic{Place{DataFile::kStats}, Severity::kError, failure.message, {}});
+}
+
+void StatFileCheck::Finish() {
+  for (uint64_t at = text_end_ + 1; at < bytes_.size(); ++at) {
+    if (static_cast<uint8_t>(bytes_[at]) > ' ') {
+      Warn(text_end_, "Ctrl-Z ends the file here; the text after it is ignored");
+      return;
+    }
+  }
+}
+
+}  // namespace checker

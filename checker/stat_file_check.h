@@ -1,0 +1,76 @@
+// Checking the creature stat file while it loads.
+//
+// StatFileCheck watches LoadCreatureStats record by record and notes, each at the place where
+// it was written, everything the loader does quietly: records dropped because a table is full,
+// a stat met again under another group, a record that replaces an earlier value, a value that
+// counts as absent or is large enough to make the scores wrap around, an incomplete record at
+// the end, text after a Ctrl-Z. It also says where a failing value was written.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <unordered_map>
+#include <unordered_set>
+#include <vector>
+
+#include "checker/diagnostics.h"
+#include "profiles/load_observer.h"
+#include "profiles/profile_tables.h"
+#include "runtime/failure.h"
+
+namespace checker {
+
+// The largest magnitude whose five-fold still fits in 32 bits; larger values and totals make
+// the scores wrap around.
+inline constexpr int64_t kLargestSafeMagnitude = 429496729;
+
+class StatFileCheck : public creast_u::StatFileObserver {
+ public:
+  // bytes: the whole stat file; diagnostics are appended to out.
+  StatFileCheck(const std::string& bytes, std::vector<Diagnostic>& out);
+
+  void RecordNames(const std::string& creature, uint64_t creature_at, const std::string& group,
+                   uint64_t group_at, const std::string& stat, uint64_t stat_at) override;
+  void RecordAdded(int32_t value) override;
+
+  // The load ended early with failure, raised while reading the record named last.
+  void LoadFailed(const runtime::RunFailure& failure);
+
+  // The load has ended; notes what the loader never read.
+  void Finish();
+
+  // Where creature c and stat s were first named by a record that was stored, or kWholeFile.
+  uint64_t CreatureFirstAt(int32_t c) const { return creature_first_at_[c]; }
+  uint64_t StatFirstAt(int32_t s) const { return stat_first_at_[s]; }
+
+ private:
+  struct Value {
+    uint64_t at;         // offset of the value's first character, or the end of the text
+    std::string text;    // the characters the loader converts (at most 32)
+    std::string excess;  // characters of the same run past the 32nd, read as the next name
+  };
+  // The value of the record named last, as the loader finds it in the bytes.
+  Value FindValue() const;
+  int32_t CreatureIndex(const std::string& name);
+  bool GroupKnown(const std::string& name) const;
+  void Warn(uint64_t at, std::string text);
+
+  const std::string& bytes_;
+  uint64_t text_end_;  // the first Ctrl-Z, or the end of the file
+  std::vector<Diagnostic>& out_;
+
+  std::string creature_, group_, stat_;
+  uint64_t creature_at_ = 0, group_at_ = 0, stat_at_ = 0;
+
+  std::unordered_map<std::string, int32_t> creatures_;  // stored creatures by name
+  std::unordered_set<std::string> dropped_creatures_;   // names already reported as dropped
+  std::unordered_set<std::string> dropped_stats_;
+  std::array<uint64_t, creast_u::MaxCreatures> creature_first_at_;
+  std::array<uint64_t, creast_u::MaxStats> stat_first_at_;
+  std::array<uint64_t, creast_u::MaxStats> stat_group_at_;  // the group word of that record
+  // Where each creature's value on each stat was last given, or kWholeFile.
+  std::vector<std::array<uint64_t, creast_u::MaxStats>> given_at_;
+};
+
+}  // namespace checker

@@ -1,0 +1,33 @@
+// Watching the creature stat file loader.
+//
+// The loader is forgiving: it drops records that do not fit, lets a record replace an earlier
+// value and ends quietly at an incomplete record. An observer sees every record as it is read,
+// with the file offset of each of its words, so that a tool can tell the file's author what
+// became of each record and where it was written. No observer is set unless a tool sets one;
+// the loader then only tests for it once per record.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace creast_u {
+
+class StatFileObserver {
+ public:
+  virtual ~StatFileObserver() = default;
+
+  // The three name words of the next record, each with the offset of its first character,
+  // before the value is read. An empty word means the file ended before it (its offset is the
+  // end): the record is then dropped and loading ends.
+  virtual void RecordNames(const std::string& creature, uint64_t creature_at,
+                           const std::string& group, uint64_t group_at, const std::string& stat,
+                           uint64_t stat_at) = 0;
+
+  // The record named last was read with value and has gone through AddCreatureStat.
+  virtual void RecordAdded(int32_t value) = 0;
+};
+
+// Makes observer watch every later LoadCreatureStats; nullptr, the default, for none.
+void SetStatFileObserver(StatFileObserver* observer);
+
+}  // namespace creast_u
