@@ -64,14 +64,16 @@ BalanceReport MeasureBalance(uint64_t limit) {
 
   // How many sheets there are, exactly while that stays within the limit.
   uint64_t count = 1;
-  double log_possible = 0;
+  double possible = 1, log_possible = 0;
   for (const ListedQuestion& q : asked) {
+    possible *= q.choosable;  // infinite beyond some 10^308 sheets
     log_possible += std::log10(static_cast<double>(q.choosable));
     uint64_t choosable = static_cast<uint64_t>(q.choosable);
     count = count > limit / choosable ? limit + 1 : count * choosable;
   }
   report.exhaustive = count <= limit;
-  report.possible = report.exhaustive ? static_cast<double>(count) : std::pow(10.0, log_possible);
+  report.possible = possible;
+  report.possible_log10 = log_possible;
   report.sheets = report.exhaustive ? count : limit;
   report.seed = report.exhaustive ? 0 : kBalanceSeed;
 
@@ -102,51 +104,72 @@ BalanceReport MeasureBalance(uint64_t limit) {
   return report;
 }
 
+namespace {
+
+std::string Percent(uint64_t count, uint64_t total) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%.2f%%",
+                total == 0 ? 0.0 : 100.0 * static_cast<double>(count) / static_cast<double>(total));
+  return text;
+}
+
+std::string PadRight(std::string text, std::size_t width) {
+  if (text.size() < width) text.append(width - text.size(), ' ');
+  return text;
+}
+
+std::string PadLeft(const std::string& text, std::size_t width) {
+  return text.size() < width ? std::string(width - text.size(), ' ') + text : text;
+}
+
+}  // namespace
+
 std::string FormatBalance(const BalanceReport& report) {
   std::string out;
-  char line[256];
   if (report.exhaustive) {
     out += "Outcome balance over all " + std::to_string(report.sheets) + " answer sheets\n";
   } else {
-    std::snprintf(line, sizeof line, "%.3g", report.possible);
+    char possible[32];
+    if (std::isfinite(report.possible)) {
+      std::snprintf(possible, sizeof possible, "%.3g", report.possible);
+    } else {
+      double exponent = std::floor(report.possible_log10);
+      std::snprintf(possible, sizeof possible, "%.2fe+%.0f",
+                    std::pow(10.0, report.possible_log10 - exponent), exponent);
+    }
     out += "Outcome balance over " + std::to_string(report.sheets) +
-           " random answer sheets (seed " + std::to_string(report.seed) + ") of about " + line +
+           " random answer sheets (seed " + std::to_string(report.seed) + ") of about " + possible +
            " possible\n";
   }
-  std::size_t width = 8;  // "creature"
-  for (const std::string& name : report.creatures) width = std::max(width, name.size());
-  auto percent = [&](uint64_t n) {
-    char text[32];
-    std::snprintf(text, sizeof text, "%6.2f%%",
-                  report.sheets == 0 ? 0.0 : 100.0 * static_cast<double>(n) / report.sheets);
-    return std::string(text);
+
+  // Columns: the creature's name, then for dominant and secondary a count and its share.
+  std::size_t name_width = std::string_view("creature").size();
+  for (const std::string& name : report.creatures) name_width = std::max(name_width, name.size());
+  const std::size_t count_width = std::to_string(report.sheets).size();
+  const std::size_t cell_width = count_width + 2 + std::string_view("100.00%").size();
+  auto cell = [&](uint64_t count) {
+    return PadLeft(std::to_string(count), count_width) + "  " +
+           PadLeft(Percent(count, report.sheets), cell_width - count_width - 2);
   };
-  auto pad = [](std::string text, std::size_t size) {
-    if (text.size() < size) text.append(size - text.size(), ' ');
-    return text;
-  };
-  out += "\n" + pad("creature", width) + "  dominant                secondary\n";
+  out += "\n" + PadRight("creature", name_width) + "  " + PadLeft("dominant", cell_width) + "  " +
+         PadLeft("secondary", cell_width) + "\n";
   for (std::size_t c = 0; c < report.creatures.size(); ++c) {
-    std::snprintf(
-        line, sizeof line, "  %12llu %s  %12llu %s\n",
-        static_cast<unsigned long long>(report.dominant[c]), percent(report.dominant[c]).c_str(),
-        static_cast<unsigned long long>(report.secondary[c]), percent(report.secondary[c]).c_str());
-    out += pad(report.creatures[c], width) + line;
+    out += PadRight(report.creatures[c], name_width) + "  " + cell(report.dominant[c]) + "  " +
+           cell(report.secondary[c]) + "\n";
   }
-  std::snprintf(line, sizeof line, "%llu sheets (%s)\n",
-                static_cast<unsigned long long>(report.no_dominant),
-                percent(report.no_dominant).c_str() + 1);
-  out += "\nno dominant creature: ";
-  out += line;
-  out += "\nA sheet that makes each creature dominant (the keys typed, in order):\n";
+  out += "no dominant creature on " + std::to_string(report.no_dominant) + " sheets (" +
+         Percent(report.no_dominant, report.sheets) + ")\n";
+
+  out += "\nA sheet that makes each creature dominant, as the keys typed:\n";
   for (std::size_t c = 0; c < report.creatures.size(); ++c) {
-    out += pad(report.creatures[c], width) + "  ";
-    if (report.example[c]) {
-      out += *report.example[c] + "\n";
-    } else if (report.exhaustive) {
-      out += "none: no answer sheet makes it dominant\n";
+    out += PadRight(report.creatures[c], name_width) + "  ";
+    if (!report.example[c]) {
+      out += report.exhaustive ? "none: no answer sheet makes it dominant\n"
+                               : "none found among the sheets played\n";
+    } else if (report.example[c]->empty()) {
+      out += "(no keys: no question asks for one)\n";
     } else {
-      out += "none found among the sheets played\n";
+      out += *report.example[c] + "\n";
     }
   }
   return out;

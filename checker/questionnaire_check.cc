@@ -50,6 +50,12 @@ Walk WalkQuestions() {
   return walk;
 }
 
+// " or the one after it", " or the 3 after it" for the options after an unchoosable one.
+std::string After(int32_t others) {
+  if (others == 0) return "";
+  return " or the " + (others == 1 ? std::string("one") : std::to_string(others)) + " after it";
+}
+
 Place QuestionPlace(const QuestionFileCheck& questions, int32_t q) {
   return Place{DataFile::kQuestions, questions.questions()[q].keyword_at};
 }
@@ -126,14 +132,12 @@ void CheckQuestionnaire(const StatFileCheck& stats, const QuestionFileCheck& que
     for (int32_t i = 0; i < asked.choosable; ++i) choosable[asked.first_option + i] = true;
     if (asked.listed > kMostChoosableOptions) {
       int32_t beyond = asked.listed - kMostChoosableOptions;
-      out.push_back(
-          Diagnostic{OptionPlace(questions, asked.first_option + kMostChoosableOptions),
-                     Severity::kWarning,
-                     "no key can choose this option" +
-                         (beyond > 1 ? " or the " + std::to_string(beyond - 1) + " after it" : "") +
-                         ": keys choose only the first " + std::to_string(kMostChoosableOptions) +
-                         " options of a question",
-                     {}});
+      out.push_back(Diagnostic{OptionPlace(questions, asked.first_option + kMostChoosableOptions),
+                               Severity::kWarning,
+                               "no key can choose this option" + After(beyond - 1) +
+                                   ": keys choose only the first " +
+                                   std::to_string(kMostChoosableOptions) + " options of a question",
+                               {}});
     }
   }
 

@@ -105,7 +105,6 @@ SheetScorer::SheetScorer(std::vector<ListedQuestion> asked)
 
   for (int32_t e = 0; e < creaques::EffectCount; ++e) {
     const creaques::Effect& effect = creaques::Effects[e];
-    if (e > 0 && effect.option < creaques::Effects[e - 1].option) in_option_order_ = false;
     ++effect_begin_[effect.option + 1];
     effect_stat_.push_back(effect.stat);
     effect_value_.push_back(effect.value);
@@ -219,13 +218,6 @@ void SheetScorer::ScoreNarrow() {
 }
 
 SheetOutcome SheetScorer::Score(const uint8_t* choices) {
-  if (!in_option_order_) {
-    // Applying the answers question by question would then change their order; only the
-    // interview's own calls can tell.
-    SheetOutcome outcome = PlaySheet(std::vector<uint8_t>(choices, choices + asked_.size()));
-    for (int32_t c = 0; c < creatures_; ++c) scores_[c] = creast_u::CreatureScore(c);
-    return outcome;
-  }
   ApplyChoices(choices);
   if (narrow_) {
     ScoreNarrow();

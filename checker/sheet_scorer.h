@@ -40,7 +40,8 @@ SheetOutcome PlaySheet(const std::vector<uint8_t>& choices);
 
 class SheetScorer {
  public:
-  // Takes what it needs from the loaded tables; asked is ListQuestions().
+  // Takes what it needs from the tables as the loaders fill them (each effect belongs to the
+  // latest option, so effects are stored in option order); asked is ListQuestions().
   explicit SheetScorer(std::vector<ListedQuestion> asked);
 
   // The outcome of the sheet (one choice per asked question), equal to PlaySheet's.
@@ -58,7 +59,6 @@ class SheetScorer {
   void ScoreNarrow();
 
   std::vector<ListedQuestion> asked_;
-  bool in_option_order_ = true;  // effects are stored in option order, as the loader stores them
   bool narrow_ = true;
   int32_t creatures_;
   int32_t stats_;

@@ -1,0 +1,271 @@
+// The checker's diagnostics: each one, with its exact place, on a small pair of data files.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "checker/check.h"
+#include "checker/source_text.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+using testing_support::TempDir;
+
+// A pair that gives nothing to say: both stats are moved, both creatures can win.
+const std::string kStats = "Cat Mood Calm 5\r\nDog Mood Bold 5\r\n";
+const std::string kQuestions = "? \"Q1\"\r\n: \"A\" Calm 1\r\n: \"B\" Bold 1\r\n";
+
+struct Case {
+  const char* name;
+  std::optional<std::string> stats;      // nothing: the file is missing
+  std::optional<std::string> questions;  // nothing: the file is missing
+  std::string expected;                  // every line printed
+};
+
+// The lines line(from), line(from + 1), ... line(from + count - 1).
+std::string Lines(int count, std::string (*line)(int), int from = 0) {
+  std::string text;
+  for (int i = from; i < from + count; ++i) text += line(i);
+  return text;
+}
+
+std::string N(int i) { return std::to_string(i); }
+
+// One option that moves the stats S0 .. S(count-1).
+std::string MovingEvery(int count) {
+  std::string text = "? \"Q\"\r\n: \"A\"";
+  for (int s = 0; s < count; ++s) text += " S" + std::to_string(s) + " 1";
+  return text + "\r\n";
+}
+
+std::vector<Case> Cases() {
+  std::vector<Case> cases = {
+      {"clean", kStats, kQuestions, ""},
+
+      // The stat file.
+      {"stat_again_under_another_group", "Cat Mood Calm 5\r\nDog Fun Calm 3\r\nDog Mood Bold 5\r\n",
+       kQuestions,
+       "creastat.txt:2:5: warning: stat 'Calm' already belongs to group 'Mood'; group 'Fun' is "
+       "ignored\n"
+       "creastat.txt:1:5: note: stat 'Calm' joined group 'Mood' here\n"},
+      {"record_replaces_a_value", "Cat Mood Calm 5\r\nDog Mood Bold 5\r\nCat Mood Calm 3\r\n",
+       kQuestions,
+       "creastat.txt:3:1: warning: creature 'Cat' already has a value on stat 'Calm'; this "
+       "record replaces it\n"
+       "creastat.txt:1:1: note: the earlier value\n"},
+      {"value_32000", "Cat Mood Calm 5\r\nCat Mood Bold 32000\r\nDog Mood Bold 5\r\n", kQuestions,
+       "creastat.txt:2:15: warning: value 32000 means \"no value\": this record counts as "
+       "absent\n"},
+      {"values_that_wrap",
+       "Cat Mood Calm 429496730\r\nCat Mood Bold -429496729\r\nDog Mood Bold 5\r\n"
+       "Eel Mood Bold -2147483648\r\n",
+       kQuestions,
+       "creastat.txt:1:15: warning: value 429496730 is beyond 429496729 in magnitude, so scores "
+       "with it wrap around\n"
+       "creastat.txt:4:15: warning: value -2147483648 is beyond 429496729 in magnitude, so "
+       "scores with it wrap around\n"},
+      {"text_after_ctrl_z", kStats + "\x1a\r\nEel Mood Calm 1\r\n", kQuestions,
+       "creastat.txt:3:1: warning: Ctrl-Z ends the file here; the text after it is ignored\n"},
+      {"only_blanks_after_ctrl_z", kStats + "\x1a\r\n", kQuestions, ""},
+      {"incomplete_record", kStats + "Eel Mood\r\n", kQuestions,
+       "creastat.txt:3:1: warning: incomplete record at the end of the file is ignored\n"},
+      {"record_without_value", kStats + "Eel Mood Calm", kQuestions,
+       "creastat.txt:3:1: warning: record has no value before the end of the file; it is "
+       "stored as 0\n"},
+      {"value_cut_after_32_characters",
+       "Cat Mood Calm 5\r\nDog Mood Bold " + std::string(33, '0') + "5\r\n", kQuestions,
+       "creastat.txt:2:15: warning: value is cut after 32 characters; the rest, '05', is read "
+       "as the next creature name\n"
+       "creastat.txt:2:47: warning: incomplete record at the end of the file is ignored\n"},
+      {"creature_table_full",
+       Lines(64, [](int i) { return "C" + N(i) + " Mood Calm 1\r\n"; }) +
+           "Dog Mood Bold 5\r\nDog Mood Calm 2\r\n",
+       kQuestions,
+       "creastat.txt:65:1: warning: creature 'Dog' is dropped with all its records: the table "
+       "already holds 64 creatures\n"},
+      {"group_table_full", Lines(65, [](int i) { return "Cat G" + N(i) + " S" + N(i) + " 1\r\n"; }),
+       MovingEvery(64),
+       "creastat.txt:65:5: warning: group 'G64' is dropped: the table already holds 64 groups; "
+       "so is stat 'S64', with all its records\n"},
+      {"stat_table_full", Lines(257, [](int i) { return "Cat G S" + N(i) + " 1\r\n"; }),
+       MovingEvery(256),
+       "creastat.txt:257:7: warning: stat 'S256' is dropped with all its records: the table "
+       "already holds 256 stats\n"},
+      {"stat_and_creature_that_no_option_moves", kStats + "Eel Mood Shy 2\r\n", kQuestions,
+       "creastat.txt:3:1: warning: no option moves a stat of creature 'Eel', so it always scores "
+       "0 and is never dominant\n"
+       "creastat.txt:3:10: warning: no option moves stat 'Shy', so creature values on it never "
+       "count\n"},
+      {"invalid_value", "Cat Mood Calm 5\r\nDog Mood Bold 5x\r\nEel Mood\r\n", kQuestions,
+       "creastat.txt:2:15: error: '5x' is not a valid integer value\n"},
+      {"missing_stat_file", std::nullopt, kQuestions, "creastat.txt: error: File not found\n"},
+
+      // The question file: what the loader drops.
+      {"option_before_the_first_question", kStats,
+       ": \"A\" Calm 1\r\n? \"Q1\"\r\n: \"B\" Calm 1\r\n: \"C\" Bold 1\r\n",
+       "creaques.txt:1:1: warning: option before the first question is dropped\n"
+       "creaques.txt:1:7: warning: effect before the first option is dropped\n"},
+      {"effect_before_the_first_option", kStats,
+       "? \"Q1\" Calm 1\r\n: \"A\" Calm 1\r\n: \"B\" Bold 1\r\n",
+       "creaques.txt:1:8: warning: effect before the first option is dropped\n"},
+      {"effect_before_its_question_s_first_option", kStats,
+       kQuestions + "? \"Q2\" Bold 1\r\n: \"C\" Bold 1\r\n",
+       "creaques.txt:4:8: warning: effect comes before the first option of its question, so it "
+       "belongs to the last option of the question before\n"},
+      {"question_table_full", kStats,
+       kQuestions + Lines(
+                        256, [](int i) { return "? \"Q" + N(i) + "\"\r\n: \"A\" Calm 1\r\n"; }, 2),
+       "creaques.txt:514:1: warning: question is dropped: the table already holds 256 "
+       "questions; its options join the last stored question\n"},
+      {"option_table_full", kStats,
+       Lines(5,
+             [](int q) {
+               return "? \"Q" + N(q) + "\"\r\n" +
+                      Lines(205, [](int) { return std::string(": \"O\" Calm 1 Bold 1\r\n"); });
+             }),
+       "creaques.txt:1030:1: warning: option is dropped: the table already holds 1024 options; "
+       "its effects join the last stored option\n"},
+      {"effect_table_full", kStats,
+       "? \"Q\"\r\n: \"A\"\r\n" + Lines(2049, [](int) { return std::string("Calm 1\r\n"); }) +
+           ": \"B\"\r\n" + Lines(2048, [](int) { return std::string("Bold 1\r\n"); }),
+       "creaques.txt:4100:1: warning: effect is dropped: the table already holds 4096 "
+       "effects\n"},
+
+      // The question file: skipped tokens that look meant.
+      {"unknown_word_and_number", kStats,
+       "? \"Q1\"\r\n: \"A\" Calm 1 Calmm 2\r\n: \"B\" Bold 1 Zzz 3 bold 4 Bo 5\r\n",
+       "creaques.txt:2:14: warning: 'Calmm' is not a stat name, so it and the number after it "
+       "are skipped; did you mean 'Calm'?\n"
+       "creaques.txt:3:14: warning: 'Zzz' is not a stat name, so it and the number after it are "
+       "skipped\n"
+       "creaques.txt:3:20: warning: 'bold' is not a stat name, so it and the number after it are "
+       "skipped; did you mean 'Bold'?\n"
+       "creaques.txt:3:27: warning: 'Bo' is not a stat name, so it and the number after it are "
+       "skipped\n"},
+      {"number_after_no_stat_name", kStats, "? \"Q1\"\r\n: \"A\" Calm 1 2\r\n: \"B\" Bold 1\r\n",
+       "creaques.txt:2:14: warning: number '2' follows no stat name and is skipped\n"},
+      {"keywords_without_a_blank", kStats,
+       "? \"Q1\"\r\n: \"A\" Calm 1\r\n-B Bold 1\r\n? \"Q2\" ?Q3 ?\"Q4\"\r\n: \"C\" Bold 1\r\n",
+       "creaques.txt:3:1: warning: '-B' is one word and is skipped; put a blank after '-' to "
+       "start an option\n"
+       "creaques.txt:4:8: warning: '?Q3' is one word and is skipped; put a blank after '?' to "
+       "start a question\n"
+       "creaques.txt:4:12: warning: '?\"Q4' is one word and is skipped; put a blank after '?' to "
+       "start a question\n"},
+      {"quoted_stat_name", kStats,
+       "? \"Q1\"\r\n: \"A\" Calm 1 \"Calm\" 2\r\n: \"B\" Bold 1 'Bold' 2\r\n",
+       "creaques.txt:2:14: warning: quoted stat name \"Calm\" is not recognised; write 'Calm' "
+       "without quotes\n"
+       "creaques.txt:3:14: warning: quoted stat name \"Bold\" is not recognised; write 'Bold' "
+       "without quotes\n"},
+      {"quoted_text_outside_a_statement", kStats, kQuestions + "\"stray\"\r\n",
+       "creaques.txt:4:1: warning: quoted text outside a question or an option is skipped\n"},
+      {"line_break_before_a_closing_quote", kStats,
+       "? \"Q1\"\r\n: \"A\r\n\"\r\nCalm 1\r\n: \"B\" Bold 1 Calm 1\r\n",
+       "creaques.txt:4:1: warning: quoted text ends with a line break, so 'C' after the closing "
+       "quote is glued to it\n"
+       "creaques.txt:4:2: warning: 'alm' is not a stat name, so it and the number after it are "
+       "skipped; did you mean 'Calm'?\n"},
+      {"line_break_before_a_closing_quote_then_a_blank", kStats,
+       "? \"Q1\"\r\n: \"A\r\n\" Calm 1\r\n: \"B\" Bold 1\r\n", ""},
+      {"quote_never_closed", kStats, kQuestions + ": \"C Calm 1\r\n",
+       "creaques.txt:4:3: warning: quote is never closed: the text runs to the end of the file\n"},
+      {"comment_never_closed", kStats, kQuestions + "<note\r\n",
+       "creaques.txt:4:1: warning: '<' is never closed by '>': the comment runs to the end of "
+       "the file\n"},
+      {"text_that_is_a_stat_name", kStats, "? \"Q1\"\r\n: Calm 1\r\n: \"B\" Bold 1 Calm 1\r\n",
+       "creaques.txt:2:3: warning: the text of this option is 'Calm', a stat name: is the text "
+       "missing?\n"
+       "creaques.txt:2:8: warning: number '1' follows no stat name and is skipped\n"},
+      {"text_that_is_a_keyword", kStats, kQuestions + "?\r\n-\r\n",
+       "creaques.txt:5:1: warning: the text of this question is '-', a keyword: is the text "
+       "missing?\n"},
+      {"effect_value_that_wraps", kStats,
+       "? \"Q1\"\r\n: \"A\" Calm 500000000\r\n: \"B\" Bold 1\r\n",
+       "creaques.txt:2:12: warning: value 500000000 is beyond 429496729 in magnitude, so scores "
+       "with it wrap around\n"},
+
+      // The question file: what an interview never shows.
+      {"empty_question_text", kStats, kQuestions + "? \"\"\r\n? \"Q3\"\r\n: \"C\" Calm 1\r\n",
+       "creaques.txt:4:1: warning: empty question text ends the questionnaire; the question "
+       "after it is never shown\n"
+       "creaques.txt:5:1: note: question \"Q3\" is never shown\n"},
+      {"question_keyword_at_the_end", kStats, kQuestions + "?",
+       "creaques.txt:4:1: warning: empty question text ends the questionnaire\n"},
+      {"empty_option_text_before_others", kStats,
+       "? \"Q1\"\r\n: \"A\" Calm 1\r\n: \"\"\r\n: \"B\" Bold 1\r\n? \"Q2\"\r\n: \"C\" Bold 1\r\n"
+       "? \"Q3\"\r\n? \"Q4\"\r\n: \"D\" Calm 1\r\n",
+       "creastat.txt:2:1: warning: no option moves a stat of creature 'Dog', so it always scores "
+       "0 and is never dominant\n"
+       "creastat.txt:2:10: warning: no option moves stat 'Bold', so creature values on it never "
+       "count\n"
+       "creaques.txt:3:1: warning: empty option text ends the listing: the options after it are "
+       "never listed, nor are those of any later question\n"
+       "creaques.txt:5:1: note: question \"Q2\" loses its options\n"
+       "creaques.txt:8:1: note: question \"Q4\" loses its options\n"},
+      {"empty_option_text_last", kStats, kQuestions + ": \"\" Calm 2\r\n",
+       "creaques.txt:4:1: warning: empty option text: this option is never listed\n"},
+      {"options_no_key_can_choose", kStats,
+       "? \"Q\"\r\n" + Lines(209, [](int i) { return ": \"O" + N(i) + "\" Calm 1 Bold 1\r\n"; }),
+       "creaques.txt:209:1: warning: no key can choose this option or the one after it: keys "
+       "choose only the first 207 options of a question\n"},
+      {"options_every_key_can_choose", kStats,
+       "? \"Q\"\r\n" + Lines(207, [](int i) { return ": \"O" + N(i) + "\" Calm 1 Bold 1\r\n"; }),
+       ""},
+
+      // The question file: what would end an interview.
+      {"invalid_effect_value", kStats, "? \"Q1\"\r\n: \"A\" Calm 1x\r\n: \"B\" Bold 1\r\n",
+       "creaques.txt:2:12: error: '1x' is not a valid integer value\n"},
+      {"delimiter_as_effect_value", kStats, "? \"Q1\"\r\n: \"A\" Calm = 1\r\n",
+       "creaques.txt:2:12: error: '=' is not a valid integer value\n"},
+      {"stat_name_at_the_end", kStats, kQuestions + "Calm",
+       "creaques.txt:4:1: error: stat name 'Calm' has no value before the end of the file\n"},
+      {"missing_question_file", kStats, std::nullopt, "creaques.txt: error: File not found\n"},
+  };
+  return cases;
+}
+
+void PrintTo(const Case& c, std::ostream* out) { *out << c.name; }
+
+class CheckerDiagnosticsTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(CheckerDiagnosticsTest, PrintsEachAtItsPlace) {
+  const Case& c = GetParam();
+  TempDir dir;
+  if (c.stats) dir.Write("creastat.txt", *c.stats);
+  if (c.questions) dir.Write("creaques.txt", *c.questions);
+  checker::CheckResult result = checker::CheckDataFiles(dir.path());
+  result.files.shown = {"creastat.txt", "creaques.txt"};
+  EXPECT_EQ(checker::FormatDiagnostics(result.diagnostics, result.files), c.expected);
+  EXPECT_EQ(checker::ExitStatus(result.diagnostics),
+            c.expected.empty()                                  ? 0
+            : c.expected.find(": error: ") != std::string::npos ? 2
+                                                                : 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CheckerDiagnosticsTest, ::testing::ValuesIn(Cases()),
+                         [](const ::testing::TestParamInfo<Case>& info) {
+                           return info.param.name;
+                         });
+
+TEST(SourceTextTest, CountsLinesAndByteColumnsFromOne) {
+  checker::SourceText text("ab\r\n\r\ncd");
+  struct Expected {
+    uint64_t offset, line, column;
+  };
+  const Expected cases[] = {
+      {0, 1, 1},   {2, 1, 3},  // the CR of a CR LF is the last column of its line
+      {3, 1, 4},   {4, 2, 1}, {6, 3, 1}, {7, 3, 2}, {8, 3, 3},  // the end of the text
+      {100, 3, 3},
+  };
+  for (const Expected& e : cases) {
+    checker::LineColumn at = text.At(e.offset);
+    EXPECT_EQ(at.line, e.line) << e.offset;
+    EXPECT_EQ(at.column, e.column) << e.offset;
+  }
+  EXPECT_EQ(checker::SourceText("").At(0).line, 1u);
+}
+
+}  // namespace

@@ -1,0 +1,130 @@
+// The fast sheet scorer of the balance report against the interview's own calls: on every
+// sheet tried, the same dominant and secondary creature and the same score for every creature.
+#include "checker/sheet_scorer.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "checker/check.h"
+#include "checker/questionnaire_check.h"
+#include "profiles/creast_u.h"
+#include "tests/support/run_program.h"
+#include "tests/support/synthetic_data.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+using checker::ListedQuestion;
+using checker::SheetScorer;
+
+// Loads the files of folder, which must load without error.
+void Load(const std::string& folder) {
+  checker::CheckResult result = checker::CheckDataFiles(folder);
+  ASSERT_TRUE(result.loaded) << folder;
+}
+
+void Load(const testing_support::DataPair& pair, const testing_support::TempDir& dir) {
+  dir.Write("creastat.txt", pair.stats);
+  dir.Write("creaques.txt", pair.questions);
+  Load(dir.path());
+}
+
+// Every sheet when there are at most count of them, else count random ones.
+std::vector<std::vector<uint8_t>> Sheets(const std::vector<ListedQuestion>& asked, int count,
+                                         uint64_t seed) {
+  uint64_t possible = 1;
+  for (const ListedQuestion& q : asked) {
+    if (possible <= static_cast<uint64_t>(count)) possible *= q.choosable;
+  }
+  std::vector<std::vector<uint8_t>> sheets;
+  std::vector<uint8_t> choices(asked.size(), 0);
+  if (possible <= static_cast<uint64_t>(count)) {
+    for (uint64_t sheet = 0; sheet < possible; ++sheet) {
+      sheets.push_back(choices);
+      std::size_t j = asked.size();
+      while (j > 0 && ++choices[j - 1] == asked[j - 1].choosable) choices[--j] = 0;
+    }
+    return sheets;
+  }
+  std::mt19937_64 random(seed);
+  for (int sheet = 0; sheet < count; ++sheet) {
+    for (std::size_t j = 0; j < asked.size(); ++j) {
+      choices[j] = static_cast<uint8_t>(random() % asked[j].choosable);
+    }
+    sheets.push_back(choices);
+  }
+  return sheets;
+}
+
+// Plays the sheets both ways and expects the same outcome and scores; returns whether the
+// scorer took the 16-bit lanes.
+bool ExpectSameOnSheets(int count, uint64_t seed) {
+  std::vector<ListedQuestion> asked = checker::ListQuestions();
+  SheetScorer scorer(asked);
+  for (const std::vector<uint8_t>& choices : Sheets(asked, count, seed)) {
+    checker::SheetOutcome played = checker::PlaySheet(choices);
+    std::vector<int32_t> scores;
+    for (int32_t c = 0; c < creast_u::CreatureCount; ++c) {
+      scores.push_back(creast_u::CreatureScore(c));
+    }
+    checker::SheetOutcome scored = scorer.Score(choices.data());
+    EXPECT_EQ(scored, played) << "sheet " << checker::SheetKeys(choices);
+    EXPECT_EQ(scorer.scores(), scores) << "sheet " << checker::SheetKeys(choices);
+    if (::testing::Test::HasFailure()) break;
+  }
+  return scorer.narrow();
+}
+
+TEST(SheetScorerTest, EqualsTheInterviewOnTheSampleData) {
+  Load(testing_support::SourceDir() + "/data");
+  EXPECT_TRUE(ExpectSameOnSheets(20000, 1));
+}
+
+TEST(SheetScorerTest, EqualsTheInterviewOnAwkwardValues) {
+  // Both ways of summing must be taken by some of the pairs.
+  int narrow = 0, wide = 0;
+  for (uint64_t seed = 1; seed <= 300; ++seed) {
+    SCOPED_TRACE("pair " + std::to_string(seed));
+    testing_support::TempDir dir;
+    Load(testing_support::AwkwardPair(seed), dir);
+    (ExpectSameOnSheets(200, seed) ? narrow : wide) += 1;
+    if (HasFailure()) break;
+  }
+  EXPECT_GT(narrow, 0);
+  EXPECT_GT(wide, 0);
+}
+
+TEST(SheetScorerTest, EqualsTheInterviewOnAMaximumSizePair) {
+  testing_support::TempDir dir;
+  Load(testing_support::MaximumPair(1), dir);
+  ASSERT_EQ(creast_u::CreatureCount, creast_u::MaxCreatures);
+  ASSERT_EQ(creast_u::StatCount, creast_u::MaxStats);
+  EXPECT_TRUE(ExpectSameOnSheets(300, 2));
+}
+
+TEST(SheetScorerTest, EverySheetStartsFromAFreshProfile) {
+  // A sheet with large totals raises the user's group maxima; the next sheet must not see them,
+  // as a new interview would not.
+  testing_support::TempDir dir;
+  dir.Write("creastat.txt", "Cat Mood Calm 5\r\nCat Mood Bold 2\r\nDog Mood Calm 2\r\n");
+  dir.Write("creaques.txt",
+            "? \"Q1\"\r\n: \"A\" Calm 2\r\n: \"B\" Calm 50\r\n? \"Q2\"\r\n: \"C\" Bold 1\r\n");
+  Load(dir.path());
+  std::vector<ListedQuestion> asked = checker::ListQuestions();
+  SheetScorer scorer(asked);
+  const std::vector<uint8_t> small = {0, 0}, large = {1, 0};
+  checker::SheetOutcome alone = checker::PlaySheet(small);
+  std::vector<int32_t> alone_scores = {creast_u::CreatureScore(0), creast_u::CreatureScore(1)};
+  checker::PlaySheet(large);
+  EXPECT_EQ(checker::PlaySheet(small), alone);
+  EXPECT_EQ(std::vector<int32_t>({creast_u::CreatureScore(0), creast_u::CreatureScore(1)}),
+            alone_scores);
+  scorer.Score(large.data());
+  EXPECT_EQ(scorer.Score(small.data()), alone);
+  EXPECT_EQ(scorer.scores(), alone_scores);
+}
+
+}  // namespace
