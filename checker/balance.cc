@@ -1,7 +1,6 @@
 #include "checker/balance.h"
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 
 #include "profiles/profile_tables.h"
@@ -64,16 +63,15 @@ BalanceReport MeasureBalance(uint64_t limit) {
 
   // How many sheets there are, exactly while that stays within the limit.
   uint64_t count = 1;
-  double possible = 1, log_possible = 0;
+  double possible = 1;
   for (const ListedQuestion& q : asked) {
-    possible *= q.choosable;  // infinite beyond some 10^308 sheets
-    log_possible += std::log10(static_cast<double>(q.choosable));
+    // 1024 options make at most some 10^163 sheets, well within a double.
+    possible *= q.choosable;
     uint64_t choosable = static_cast<uint64_t>(q.choosable);
     count = count > limit / choosable ? limit + 1 : count * choosable;
   }
   report.exhaustive = count <= limit;
   report.possible = possible;
-  report.possible_log10 = log_possible;
   report.sheets = report.exhaustive ? count : limit;
   report.seed = report.exhaustive ? 0 : kBalanceSeed;
 
@@ -130,13 +128,7 @@ std::string FormatBalance(const BalanceReport& report) {
     out += "Outcome balance over all " + std::to_string(report.sheets) + " answer sheets\n";
   } else {
     char possible[32];
-    if (std::isfinite(report.possible)) {
-      std::snprintf(possible, sizeof possible, "%.3g", report.possible);
-    } else {
-      double exponent = std::floor(report.possible_log10);
-      std::snprintf(possible, sizeof possible, "%.2fe+%.0f",
-                    std::pow(10.0, report.possible_log10 - exponent), exponent);
-    }
+    std::snprintf(possible, sizeof possible, "%.3g", report.possible);
     out += "Outcome balance over " + std::to_string(report.sheets) +
            " random answer sheets (seed " + std::to_string(report.seed) + ") of about " + possible +
            " possible\n";

@@ -135,8 +135,10 @@ std::vector<Case> Cases() {
 
       // The question file: skipped tokens that look meant.
       {"unknown_word_and_number", kStats,
-       "? \"Q1\"\r\n: \"A\" Calm 1 Calmm 2\r\n: \"B\" Bold 1 Zzz 3 bold 4 Bo 5\r\n",
+       "? \"Q1\"\r\n: \"A\" Calm 1 Calmm 2 Clam 6\r\n: \"B\" Bold 1 Zzz 3 bold 4 Bo 5\r\n",
        "creaques.txt:2:14: warning: 'Calmm' is not a stat name, so it and the number after it "
+       "are skipped; did you mean 'Calm'?\n"
+       "creaques.txt:2:22: warning: 'Clam' is not a stat name, so it and the number after it "
        "are skipped; did you mean 'Calm'?\n"
        "creaques.txt:3:14: warning: 'Zzz' is not a stat name, so it and the number after it are "
        "skipped\n"

@@ -1,0 +1,227 @@
+// The built creacheck program: its command line, exit statuses and output, the sample data,
+// and the answer sheets of its balance report typed into the built createst.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <vector>
+
+#include "runtime/cp866.h"
+#include "tests/support/run_program.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+using testing_support::ProgramOptions;
+using testing_support::ProgramRun;
+using testing_support::ReadFile;
+using testing_support::SourceDir;
+using testing_support::TempDir;
+
+// Both programs are built into the same folder.
+std::string CreacheckPath() {
+  const std::string& createst = testing_support::CreatestPath();
+  return createst.substr(0, createst.rfind('/') + 1) + "creacheck";
+}
+
+ProgramRun Creacheck(const std::string& cwd, std::vector<std::string> args = {}) {
+  ProgramOptions options;
+  options.cwd = cwd;
+  options.args = std::move(args);
+  return testing_support::RunProgram(CreacheckPath(), options);
+}
+
+const char kStats[] = "Cat Mood Calm 5\r\nDog Mood Bold 5\r\n";
+const char kQuestions[] = "? \"Q1\"\r\n: \"A\" Calm 1\r\n: \"B\" Bold 1\r\n";
+
+const std::string kUsage =
+    "usage: creacheck [--balance [N]] [FOLDER]\n"
+    "Checks FOLDER/creastat.txt and FOLDER/creaques.txt (FOLDER defaults to the current\n"
+    "directory). With --balance, also plays every possible answer sheet when there are at\n"
+    "most N (default 1000000), or else N random ones, and reports how often each creature\n"
+    "wins.\n";
+
+struct StatusCase {
+  const char* name;
+  const char* stats;      // nullptr: no file
+  const char* questions;  // nullptr: no file
+  std::vector<std::string> args;
+  int status;
+  std::string output;  // exact
+};
+
+TEST(CreacheckTest, ExitStatusSaysWhetherThereIsAnythingToSay) {
+  const StatusCase cases[] = {
+      {"nothing to say", kStats, kQuestions, {}, 0, ""},
+      {"a warning",
+       kStats,
+       "? \"Q1\"\r\n: \"A\" Calm 1 Bold 1\r\n: \"B\" Bold 1 2\r\n",
+       {},
+       1,
+       "creaques.txt:3:14: warning: number '2' follows no stat name and is skipped\n"},
+      {"an error",
+       kStats,
+       "? \"Q1\"\r\n: \"A\" Calm 1\r\n: \"B\" Bold one\r\n",
+       {},
+       2,
+       "creaques.txt:3:12: error: 'one' is not a valid integer value\n"},
+      {"a missing file", nullptr, kQuestions, {}, 2, "creastat.txt: error: File not found\n"},
+      {"a missing folder",
+       kStats,
+       kQuestions,
+       {"elsewhere"},
+       2,
+       "elsewhere/creastat.txt: error: File not found\n"},
+      {"balance with every creature dominant somewhere",
+       kStats,
+       kQuestions,
+       {"--balance"},
+       0,
+       "Outcome balance over all 2 answer sheets\n"
+       "\n"
+       "creature    dominant   secondary\n"
+       "Cat       1   50.00%  0    0.00%\n"
+       "Dog       1   50.00%  0    0.00%\n"
+       "no dominant creature on 0 sheets (0.00%)\n"
+       "\n"
+       "A sheet that makes each creature dominant, as the keys typed:\n"
+       "Cat       1\n"
+       "Dog       2\n"},
+      {"balance with a creature never dominant",
+       "Cat Mood Calm 5\r\nDog Mood Calm 5\r\n",
+       "? \"Q1\"\r\n: \"A\" Calm 1\r\n",
+       {"--balance", "10"},
+       1,
+       "Outcome balance over all 1 answer sheets\n"
+       "\n"
+       "creature    dominant   secondary\n"
+       "Cat       1  100.00%  0    0.00%\n"
+       "Dog       0    0.00%  1  100.00%\n"
+       "no dominant creature on 0 sheets (0.00%)\n"
+       "\n"
+       "A sheet that makes each creature dominant, as the keys typed:\n"
+       "Cat       1\n"
+       "Dog       none: no answer sheet makes it dominant\n"},
+      {"balance after warnings",
+       kStats,
+       "? \"Q1\"\r\n: \"A\" Calm 1 Bold 1 2\r\n",
+       {"--balance"},
+       1,
+       "creaques.txt:2:21: warning: number '2' follows no stat name and is skipped\n"
+       "\n"
+       "Outcome balance over all 1 answer sheets\n"
+       "\n"
+       "creature    dominant   secondary\n"
+       "Cat       1  100.00%  0    0.00%\n"
+       "Dog       0    0.00%  1  100.00%\n"
+       "no dominant creature on 0 sheets (0.00%)\n"
+       "\n"
+       "A sheet that makes each creature dominant, as the keys typed:\n"
+       "Cat       1\n"
+       "Dog       none: no answer sheet makes it dominant\n"},
+      {"no balance after an error",
+       kStats,
+       "? \"Q1\"\r\n: \"A\" Calm\r\n",
+       {"--balance"},
+       2,
+       "creaques.txt:2:7: error: stat name 'Calm' has no value before the end of the file\n"},
+      {"an unknown option",
+       kStats,
+       kQuestions,
+       {"--frobnicate"},
+       2,
+       "creacheck: unknown option --frobnicate\n" + kUsage},
+      {"two folders",
+       kStats,
+       kQuestions,
+       {"a", "b"},
+       2,
+       "creacheck: more than one folder given\n" + kUsage},
+      {"no sheets",
+       kStats,
+       kQuestions,
+       {"--balance", "0"},
+       2,
+       "creacheck: the number of sheets must be at least 1\n"},
+      {"help", kStats, kQuestions, {"--help"}, 0, kUsage},
+  };
+  for (const StatusCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    if (c.stats != nullptr) dir.Write("creastat.txt", c.stats);
+    if (c.questions != nullptr) dir.Write("creaques.txt", c.questions);
+    ProgramRun run = Creacheck(dir.path(), c.args);
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.output, c.output);
+  }
+}
+
+TEST(CreacheckTest, NamesTheFilesOfTheFolderGiven) {
+  TempDir dir;
+  dir.Write("creastat.txt", kStats);
+  dir.Write("creaques.txt", "? \"Q1\"\r\n: \"A\" Calm 1 Bold 1\r\n: \"B\" Bold 1 2\r\n");
+  ProgramRun run = Creacheck(SourceDir(), {dir.path() + "/"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output, dir.path() +
+                            "/creaques.txt:3:14: warning: number '2' follows no stat name and is "
+                            "skipped\n");
+}
+
+TEST(CreacheckTest, ReportsAFileThatIsAFolder) {
+  TempDir dir;
+  dir.Write("creastat.txt", kStats);
+  ASSERT_EQ(mkdir(dir.File("creaques.txt").c_str(), 0755), 0);
+  ProgramRun run = Creacheck(dir.path());
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.output, "creaques.txt: error: File access denied\n");
+}
+
+TEST(CreacheckTest, TheSampleDataPassesAndEveryCreatureCanWin) {
+  ProgramRun check = Creacheck(SourceDir() + "/data");
+  EXPECT_EQ(check.status, 0);
+  EXPECT_EQ(check.output, "");
+
+  // The random sheets of a shorter report are the first sheets of a longer one, so what is
+  // found here is found by the default report too.
+  ProgramRun balance = Creacheck(SourceDir() + "/data", {"--balance", "100000"});
+  EXPECT_EQ(balance.status, 0);
+  EXPECT_EQ(balance.output.find("none"), std::string::npos) << balance.output;
+  const std::string heading = "as the keys typed:\n";
+  std::size_t at = balance.output.find(heading);
+  ASSERT_NE(at, std::string::npos) << balance.output;
+
+  // Each sheet typed into createst makes its creature dominant.
+  constexpr auto kDominant = runtime::Cp866("Доминирующий генотип: ");
+  int creatures = 0;
+  for (at += heading.size(); at < balance.output.size();) {
+    std::size_t end = balance.output.find('\n', at);
+    std::string line = balance.output.substr(at, end - at);
+    at = end + 1;
+    std::size_t gap = line.find(' ');
+    std::string name = line.substr(0, gap);
+    std::string keys = line.substr(line.find_first_not_of(' ', gap));
+    ProgramOptions options;
+    options.cwd = SourceDir() + "/data";
+    options.input = keys;
+    ProgramRun interview = testing_support::RunProgram(testing_support::CreatestPath(), options);
+    EXPECT_EQ(interview.status, 0);
+    EXPECT_NE(interview.output.find(std::string(kDominant.view()) + name + " - "),
+              std::string::npos)
+        << "keys " << keys;
+    ++creatures;
+  }
+  EXPECT_EQ(creatures, 10);
+}
+
+TEST(CreacheckTest, TheReadmeExamplePrintsWhatItShows) {
+  const std::string example = SourceDir() + "/tests/fixtures/creacheck_example";
+  ProgramRun draft = Creacheck(example, {"draft"});
+  EXPECT_EQ(draft.status, 1);
+  EXPECT_EQ(draft.output, ReadFile(example + "/draft.expected"));
+  ProgramRun fixed = Creacheck(example, {"--balance", "fixed"});
+  EXPECT_EQ(fixed.status, 0);
+  EXPECT_EQ(fixed.output, ReadFile(example + "/fixed-balance.expected"));
+  EXPECT_EQ(Creacheck(example, {"fixed"}).output, "");
+}
+
+}  // namespace
