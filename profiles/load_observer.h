@@ -3,8 +3,8 @@
 // The loader is forgiving: it drops records that do not fit, lets a record replace an earlier
 // value and ends quietly at an incomplete record. An observer sees every record as it is read,
 // with the file offset of each of its words, so that a tool can tell the file's author what
-// became of each record and where it was written. No observer is set unless a tool sets one;
-// the loader then only tests for it once per record.
+// became of each record and where it was written. No observer is set unless a tool sets one,
+// and without one the loader runs exactly as if there were no such thing.
 #pragma once
 
 #include <cstdint>

@@ -4,14 +4,6 @@
 #include "profiles/profile_tables.h"
 
 namespace creast_u {
-namespace {
-
-StatFileObserver* stat_file_observer = nullptr;
-
-}  // namespace
-
-void SetStatFileObserver(StatFileObserver* observer) { stat_file_observer = observer; }
-
 uint64_t ReadWord(runtime::TextFile& file, std::string& word) {
   word.clear();
   uint64_t start = 0;
@@ -33,21 +25,52 @@ uint64_t ReadWord(runtime::TextFile& file, std::string& word) {
   return word.empty() ? file.Position() : start;
 }
 
-void LoadCreatureStats(const char* file_name) {
-  runtime::TextFile file(file_name);
-  StatFileObserver* const observer = stat_file_observer;
+namespace {
+
+StatFileObserver* stat_file_observer = nullptr;
+
+// What LoadRecords tells about each record: nothing in an interview, which therefore runs the
+// loop without a trace of the observer, or everything, to the observer.
+struct Unwatched {
+  void RecordNames(const std::string&, uint64_t, const std::string&, uint64_t, const std::string&,
+                   uint64_t) {}
+  void RecordAdded(int32_t) {}
+};
+
+struct Watched {
+  StatFileObserver* observer;
+  void RecordNames(const std::string& creature, uint64_t creature_at, const std::string& group,
+                   uint64_t group_at, const std::string& stat, uint64_t stat_at) {
+    observer->RecordNames(creature, creature_at, group, group_at, stat, stat_at);
+  }
+  void RecordAdded(int32_t value) { observer->RecordAdded(value); }
+};
+
+template <typename Watch>
+void LoadRecords(runtime::TextFile& file, Watch watch) {
   std::string creature, group, stat;
   while (!file.AtEnd()) {
     uint64_t creature_at = ReadWord(file, creature);
     uint64_t group_at = ReadWord(file, group);
     uint64_t stat_at = ReadWord(file, stat);
-    if (observer != nullptr) {
-      observer->RecordNames(creature, creature_at, group, group_at, stat, stat_at);
-    }
+    watch.RecordNames(creature, creature_at, group, group_at, stat, stat_at);
     if (creature.empty() || group.empty() || stat.empty()) break;
     int32_t value = runtime::ReadInteger(file);
     AddCreatureStat(creature, group, stat, value);
-    if (observer != nullptr) observer->RecordAdded(value);
+    watch.RecordAdded(value);
+  }
+}
+
+}  // namespace
+
+void SetStatFileObserver(StatFileObserver* observer) { stat_file_observer = observer; }
+
+void LoadCreatureStats(const char* file_name) {
+  runtime::TextFile file(file_name);
+  if (stat_file_observer != nullptr) {
+    LoadRecords(file, Watched{stat_file_observer});
+  } else {
+    LoadRecords(file, Unwatched{});
   }
 }
 

@@ -4,7 +4,8 @@
 // go (an option before the first question, entries past a table's capacity). An observer sees
 // every statement and every skipped token as it is read, with file offsets, so that a tool can
 // tell the file's author what became of each and where it was written. No observer is set
-// unless a tool sets one; the loader then only tests for it once per statement.
+// unless a tool sets one, and without one the loader runs exactly as if there were no such
+// thing.
 //
 // Offsets are those of a token's first character; an end offset is the file position right
 // after the token was read (past the blank that ended it, or at the delimiter left for the

@@ -1,0 +1,75 @@
+// How fast the balance report plays answer sheets, on one core: on the sample data and on a
+// pair of the largest size the tables hold (64 creatures x 256 stats, 256 questions, 1024
+// options, 4096 effects).
+//
+//   balance_bench [SHEETS]            plays SHEETS random sheets (default 1000000) on each,
+//                                     three times, and prints the best rate
+//   balance_bench --write-pair FOLDER writes the largest pair into FOLDER, for timing
+//                                     creacheck --balance itself
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <string>
+
+#include "checker/balance.h"
+#include "checker/check.h"
+#include "tests/support/run_program.h"
+#include "tests/support/synthetic_data.h"
+
+namespace {
+
+bool WriteFile(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+bool WritePair(const std::string& folder) {
+  testing_support::DataPair pair = testing_support::MaximumPair(1);
+  return WriteFile(folder + "/creastat.txt", pair.stats) &&
+         WriteFile(folder + "/creaques.txt", pair.questions);
+}
+
+// Loads folder and plays sheets random sheets three times; returns the best rate.
+double SheetsPerSecond(const std::string& folder, uint64_t sheets) {
+  if (!checker::CheckDataFiles(folder).loaded) {
+    std::fprintf(stderr, "balance_bench: %s does not load\n", folder.c_str());
+    std::exit(2);
+  }
+  double best = 0;
+  for (int round = 0; round < 3; ++round) {
+    auto start = std::chrono::steady_clock::now();
+    checker::BalanceReport report = checker::MeasureBalance(sheets);
+    std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    best = std::max(best, static_cast<double>(report.sheets) / took.count());
+  }
+  return best;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc == 3 && std::strcmp(argv[1], "--write-pair") == 0) return WritePair(argv[2]) ? 0 : 2;
+  uint64_t sheets = argc > 1 ? std::strtoull(argv[1], nullptr, 10) : 1000000;
+  if (sheets == 0) {
+    std::fprintf(stderr, "usage: balance_bench [SHEETS] | --write-pair FOLDER\n");
+    return 2;
+  }
+
+  std::printf("sample data:       %10.0f sheets per second\n",
+              SheetsPerSecond(testing_support::SourceDir() + "/data", sheets));
+
+  char folder[] = "/tmp/balance-bench-XXXXXX";
+  if (mkdtemp(folder) == nullptr || !WritePair(folder)) {
+    std::fprintf(stderr, "balance_bench: cannot write the largest pair\n");
+    return 2;
+  }
+  double rate = SheetsPerSecond(folder, sheets / 5);
+  std::remove((std::string(folder) + "/creastat.txt").c_str());
+  std::remove((std::string(folder) + "/creaques.txt").c_str());
+  std::remove(folder);
+  std::printf("largest pair:      %10.0f sheets per second\n", rate);
+  return 0;
+}
