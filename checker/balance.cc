@@ -125,7 +125,10 @@ std::string PadLeft(const std::string& text, std::size_t width) {
 std::string FormatBalance(const BalanceReport& report) {
   std::string out;
   if (report.exhaustive) {
-    out += "Outcome balance over all " + std::to_string(report.sheets) + " answer sheets\n";
+    out += "Outcome balance over " +
+           (report.sheets == 1 ? std::string("the only answer sheet")
+                               : "all " + std::to_string(report.sheets) + " answer sheets") +
+           "\n";
   } else {
     char possible[32];
     std::snprintf(possible, sizeof possible, "%.3g", report.possible);
@@ -149,7 +152,8 @@ std::string FormatBalance(const BalanceReport& report) {
     out += PadRight(report.creatures[c], name_width) + "  " + cell(report.dominant[c]) + "  " +
            cell(report.secondary[c]) + "\n";
   }
-  out += "no dominant creature on " + std::to_string(report.no_dominant) + " sheets (" +
+  out += "no dominant creature on " + std::to_string(report.no_dominant) +
+         (report.no_dominant == 1 ? " sheet (" : " sheets (") +
          Percent(report.no_dominant, report.sheets) + ")\n";
 
   out += "\nA sheet that makes each creature dominant, as the keys typed:\n";

@@ -30,7 +30,7 @@ struct Options {
 };
 
 bool IsCount(std::string_view text) {
-  if (text.empty() || text.size() > 18) return false;
+  if (text.empty()) return false;
   for (char c : text) {
     if (c < '0' || c > '9') return false;
   }
@@ -45,7 +45,12 @@ bool ParseArguments(Options& options) {
     if (argument == "--balance") {
       options.balance = true;
       if (i + 1 < arguments.size() && IsCount(arguments[i + 1])) {
-        options.limit = std::stoull(arguments[++i]);
+        const std::string& count = arguments[++i];
+        if (count.size() > 18) {
+          console::Write("creacheck: " + count + " sheets are too many to play\n");
+          return false;
+        }
+        options.limit = std::stoull(count);
         if (options.limit == 0) {
           console::Write("creacheck: the number of sheets must be at least 1\n");
           return false;

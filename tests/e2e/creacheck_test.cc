@@ -92,7 +92,7 @@ TEST(CreacheckTest, ExitStatusSaysWhetherThereIsAnythingToSay) {
        "? \"Q1\"\r\n: \"A\" Calm 1\r\n",
        {"--balance", "10"},
        1,
-       "Outcome balance over all 1 answer sheets\n"
+       "Outcome balance over the only answer sheet\n"
        "\n"
        "creature    dominant   secondary\n"
        "Cat       1  100.00%  0    0.00%\n"
@@ -109,7 +109,7 @@ TEST(CreacheckTest, ExitStatusSaysWhetherThereIsAnythingToSay) {
        1,
        "creaques.txt:2:21: warning: number '2' follows no stat name and is skipped\n"
        "\n"
-       "Outcome balance over all 1 answer sheets\n"
+       "Outcome balance over the only answer sheet\n"
        "\n"
        "creature    dominant   secondary\n"
        "Cat       1  100.00%  0    0.00%\n"
@@ -143,6 +143,8 @@ TEST(CreacheckTest, ExitStatusSaysWhetherThereIsAnythingToSay) {
        {"--balance", "0"},
        2,
        "creacheck: the number of sheets must be at least 1\n"},
+      {"too many sheets", kStats, kQuestions, {"--balance", "1000000000000000000"}, 2,
+       "creacheck: 1000000000000000000 sheets are too many to play\n"},
       {"help", kStats, kQuestions, {"--help"}, 0, kUsage},
   };
   for (const StatusCase& c : cases) {
