@@ -64,8 +64,34 @@ Place OptionPlace(const QuestionFileCheck& questions, int32_t o) {
   return Place{DataFile::kQuestions, questions.options()[o].keyword_at};
 }
 
+// An option with an empty text ends the listing of its question's options; when another
+// option of that question follows it, the option cursor stays there for good.
 void CheckEmptyOption(const Walk& walk, int32_t o, const QuestionFileCheck& questions,
-                      std::vector<Diagnostic>& out);
+                      std::vector<Diagnostic>& out) {
+  const int32_t question = Options[o].question;
+  if (o + 1 >= OptionCount || Options[o + 1].question != question) {
+    out.push_back(Diagnostic{OptionPlace(questions, o),
+                             Severity::kWarning,
+                             "empty option text: this option is never listed",
+                             {}});
+    return;
+  }
+  Diagnostic diagnostic{OptionPlace(questions, o),
+                        Severity::kWarning,
+                        "empty option text ends the listing: the options after it are never "
+                        "listed, nor are those of any later question",
+                        {}};
+  std::vector<bool> has_options(QuestionCount, false);
+  for (int32_t i = 0; i < OptionCount; ++i) has_options[Options[i].question] = true;
+  int32_t last_shown = walk.empty_question >= 0 ? walk.empty_question - 1 : QuestionCount - 1;
+  for (int32_t q = question + 1; q <= last_shown; ++q) {
+    if (!has_options[q]) continue;
+    diagnostic.notes.push_back(
+        Note{QuestionPlace(questions, q),
+             "question " + DoubleQuoted(Questions[q]) + " loses its options"});
+  }
+  out.push_back(std::move(diagnostic));
+}
 
 void CheckEmptyTexts(const Walk& walk, const QuestionFileCheck& questions,
                      std::vector<Diagnostic>& out) {
@@ -90,32 +116,55 @@ void CheckEmptyTexts(const Walk& walk, const QuestionFileCheck& questions,
   for (int32_t o : walk.empty_options) CheckEmptyOption(walk, o, questions, out);
 }
 
-void CheckEmptyOption(const Walk& walk, int32_t o, const QuestionFileCheck& questions,
+void CheckUnchoosable(const Walk& walk, const QuestionFileCheck& questions,
                       std::vector<Diagnostic>& out) {
-  const int32_t question = Options[o].question;
-  if (o + 1 >= OptionCount || Options[o + 1].question != question) {
-    out.push_back(Diagnostic{OptionPlace(questions, o),
+  for (const ListedQuestion& asked : walk.asked) {
+    if (asked.listed <= kMostChoosableOptions) continue;
+    int32_t beyond = asked.listed - kMostChoosableOptions;
+    out.push_back(Diagnostic{OptionPlace(questions, asked.first_option + kMostChoosableOptions),
                              Severity::kWarning,
-                             "empty option text: this option is never listed",
+                             "no key can choose this option" + After(beyond - 1) +
+                                 ": keys choose only the first " +
+                                 std::to_string(kMostChoosableOptions) + " options of a question",
                              {}});
-    return;
   }
-  // The option cursor stays on the next option, which belongs to no later question.
-  Diagnostic diagnostic{OptionPlace(questions, o),
-                        Severity::kWarning,
-                        "empty option text ends the listing: the options after it are never "
-                        "listed, nor are those of any later question",
-                        {}};
-  std::vector<bool> has_options(QuestionCount, false);
-  for (int32_t i = 0; i < OptionCount; ++i) has_options[Options[i].question] = true;
-  int32_t last_shown = walk.empty_question >= 0 ? walk.empty_question - 1 : QuestionCount - 1;
-  for (int32_t q = question + 1; q <= last_shown; ++q) {
-    if (!has_options[q]) continue;
-    diagnostic.notes.push_back(
-        Note{QuestionPlace(questions, q),
-             "question " + DoubleQuoted(Questions[q]) + " loses its options"});
+}
+
+// Stats that no choosable option moves keep no user total, so matching skips them.
+void CheckUnmoved(const Walk& walk, const StatFileCheck& stats, std::vector<Diagnostic>& out) {
+  std::vector<bool> choosable(OptionCount, false);
+  for (const ListedQuestion& asked : walk.asked) {
+    for (int32_t i = 0; i < asked.choosable; ++i) choosable[asked.first_option + i] = true;
   }
-  out.push_back(std::move(diagnostic));
+  std::vector<bool> moved(creast_u::StatCount, false);
+  for (int32_t e = 0; e < creaques::EffectCount; ++e) {
+    if (choosable[creaques::Effects[e].option]) moved[creaques::Effects[e].stat] = true;
+  }
+  auto has_value = [](int32_t c, int32_t s) {
+    return creast_u::CreatureValues[c][s] != creast_u::NoValue;
+  };
+  for (int32_t s = 0; s < creast_u::StatCount; ++s) {
+    bool valued = false;
+    for (int32_t c = 0; c < creast_u::CreatureCount; ++c) valued = valued || has_value(c, s);
+    if (moved[s] || !valued) continue;
+    out.push_back(Diagnostic{Place{DataFile::kStats, stats.StatFirstAt(s)},
+                             Severity::kWarning,
+                             "no option moves stat " + Quoted(creast_u::Stats[s].name) +
+                                 ", so creature values on it never count",
+                             {}});
+  }
+  for (int32_t c = 0; c < creast_u::CreatureCount; ++c) {
+    bool counts = false;
+    for (int32_t s = 0; s < creast_u::StatCount; ++s)
+      counts = counts || (moved[s] && has_value(c, s));
+    if (counts) continue;
+    out.push_back(Diagnostic{Place{DataFile::kStats, stats.CreatureFirstAt(c)},
+                             Severity::kWarning,
+                             "no option moves a stat of creature " +
+                                 Quoted(creast_u::Creatures[c].name) +
+                                 ", so it always scores 0 and is never dominant",
+                             {}});
+  }
 }
 
 }  // namespace
@@ -126,51 +175,8 @@ void CheckQuestionnaire(const StatFileCheck& stats, const QuestionFileCheck& que
                         std::vector<Diagnostic>& out) {
   Walk walk = WalkQuestions();
   CheckEmptyTexts(walk, questions, out);
-
-  std::vector<bool> choosable(OptionCount, false);
-  for (const ListedQuestion& asked : walk.asked) {
-    for (int32_t i = 0; i < asked.choosable; ++i) choosable[asked.first_option + i] = true;
-    if (asked.listed > kMostChoosableOptions) {
-      int32_t beyond = asked.listed - kMostChoosableOptions;
-      out.push_back(Diagnostic{OptionPlace(questions, asked.first_option + kMostChoosableOptions),
-                               Severity::kWarning,
-                               "no key can choose this option" + After(beyond - 1) +
-                                   ": keys choose only the first " +
-                                   std::to_string(kMostChoosableOptions) + " options of a question",
-                               {}});
-    }
-  }
-
-  std::vector<bool> moved(creast_u::StatCount, false);
-  for (int32_t e = 0; e < creaques::EffectCount; ++e) {
-    if (choosable[creaques::Effects[e].option]) moved[creaques::Effects[e].stat] = true;
-  }
-  for (int32_t s = 0; s < creast_u::StatCount; ++s) {
-    if (moved[s]) continue;
-    bool valued = false;
-    for (int32_t c = 0; c < creast_u::CreatureCount && !valued; ++c) {
-      valued = creast_u::CreatureValues[c][s] != creast_u::NoValue;
-    }
-    if (!valued) continue;
-    out.push_back(Diagnostic{Place{DataFile::kStats, stats.StatFirstAt(s)},
-                             Severity::kWarning,
-                             "no option moves stat " + Quoted(creast_u::Stats[s].name) +
-                                 ", so creature values on it never count",
-                             {}});
-  }
-  for (int32_t c = 0; c < creast_u::CreatureCount; ++c) {
-    bool reachable = false;
-    for (int32_t s = 0; s < creast_u::StatCount && !reachable; ++s) {
-      reachable = moved[s] && creast_u::CreatureValues[c][s] != creast_u::NoValue;
-    }
-    if (reachable) continue;
-    out.push_back(Diagnostic{Place{DataFile::kStats, stats.CreatureFirstAt(c)},
-                             Severity::kWarning,
-                             "no option moves a stat of creature " +
-                                 Quoted(creast_u::Creatures[c].name) +
-                                 ", so it always scores 0 and is never dominant",
-                             {}});
-  }
+  CheckUnchoosable(walk, questions, out);
+  CheckUnmoved(walk, stats, out);
 }
 
 }  // namespace checker

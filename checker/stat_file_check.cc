@@ -112,9 +112,9 @@ void StatFileCheck::RecordAdded(int32_t value) {
                 "stat " + Quoted(stat_) + " joined group " + Quoted(first_group) + " here"}}});
     }
   }
+  if (c >= 0 && creature_first_at_[c] == kWholeFile) creature_first_at_[c] = creature_at_;
   if (c < 0 || s < 0) return;
 
-  if (creature_first_at_[c] == kWholeFile) creature_first_at_[c] = creature_at_;
   uint64_t earlier = given_at_[c][s];
   given_at_[c][s] = creature_at_;
   if (earlier != kWholeFile) {

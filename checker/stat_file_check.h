@@ -40,7 +40,8 @@ class StatFileCheck : public creast_u::StatFileObserver {
   // The load has ended; notes what the loader never read.
   void Finish();
 
-  // Where creature c and stat s were first named by a record that was stored, or kWholeFile.
+  // Where the creature c and the stat s were first named by a record that found them in
+  // their tables.
   uint64_t CreatureFirstAt(int32_t c) const { return creature_first_at_[c]; }
   uint64_t StatFirstAt(int32_t s) const { return stat_first_at_[s]; }
 

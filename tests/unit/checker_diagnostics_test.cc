@@ -89,10 +89,14 @@ std::vector<Case> Cases() {
        MovingEvery(64),
        "creastat.txt:65:5: warning: group 'G64' is dropped: the table already holds 64 groups; "
        "so is stat 'S64', with all its records\n"},
-      {"stat_table_full", Lines(257, [](int i) { return "Cat G S" + N(i) + " 1\r\n"; }),
+      {"stat_table_full",
+       // Eel is added, but its one record is dropped with the stat.
+       Lines(257, [](int i) { return "Cat G S" + N(i) + " 1\r\n"; }) + "Eel G S256 2\r\n",
        MovingEvery(256),
        "creastat.txt:257:7: warning: stat 'S256' is dropped with all its records: the table "
-       "already holds 256 stats\n"},
+       "already holds 256 stats\n"
+       "creastat.txt:258:1: warning: no option moves a stat of creature 'Eel', so it always "
+       "scores 0 and is never dominant\n"},
       {"stat_and_creature_that_no_option_moves", kStats + "Eel Mood Shy 2\r\n", kQuestions,
        "creastat.txt:3:1: warning: no option moves a stat of creature 'Eel', so it always scores "
        "0 and is never dominant\n"
