@@ -8,6 +8,7 @@
 #include "checker/balance.h"
 #include "checker/check.h"
 #include "runtime/console.h"
+#include "runtime/failure.h"
 #include "runtime/program.h"
 
 namespace {
@@ -37,8 +38,10 @@ bool IsCount(std::string_view text) {
   return true;
 }
 
-// Reads the command line into options; false, after writing why, when it is not understood.
-bool ParseArguments(Options& options) {
+enum class Command { kCheck, kHelp, kNotUnderstood };
+
+// Reads the command line into options; says why, when it is not understood.
+Command ParseArguments(Options& options) {
   bool have_folder = false;
   for (std::size_t i = 0; i < arguments.size(); ++i) {
     const std::string& argument = arguments[i];
@@ -48,53 +51,66 @@ bool ParseArguments(Options& options) {
         const std::string& count = arguments[++i];
         if (count.size() > 18) {
           console::Write("creacheck: " + count + " sheets are too many to play\n");
-          return false;
+          return Command::kNotUnderstood;
         }
         options.limit = std::stoull(count);
         if (options.limit == 0) {
           console::Write("creacheck: the number of sheets must be at least 1\n");
-          return false;
+          return Command::kNotUnderstood;
         }
       }
     } else if (argument == "--help") {
       console::Write(kUsage);
-      console::Flush();
-      return false;
+      return Command::kHelp;
     } else if (!argument.empty() && argument[0] == '-') {
       console::Write("creacheck: unknown option " + argument + "\n");
       console::Write(kUsage);
-      return false;
+      return Command::kNotUnderstood;
     } else if (!have_folder) {
       options.folder = argument;
       have_folder = true;
     } else {
       console::Write("creacheck: more than one folder given\n");
       console::Write(kUsage);
-      return false;
+      return Command::kNotUnderstood;
     }
   }
-  return true;
+  return Command::kCheck;
 }
 
+// The exit status: 0 when there is nothing to say, 1 for warnings only (or a creature that no
+// sheet makes dominant), 2 for an error, a command line not understood or output that cannot
+// be written.
 int Check() {
-  Options options;
-  if (!ParseArguments(options)) {
-    bool help = arguments.size() == 1 && arguments[0] == "--help";
-    return help ? 0 : 2;
-  }
-  checker::CheckResult result = checker::CheckDataFiles(options.folder);
-  console::Write(checker::FormatDiagnostics(result.diagnostics, result.files));
-  int status = checker::ExitStatus(result.diagnostics);
-  if (options.balance && result.loaded) {
-    checker::BalanceReport report = checker::MeasureBalance(options.limit);
-    if (!result.diagnostics.empty()) console::Write("\n");
-    console::Write(checker::FormatBalance(report));
-    for (const auto& example : report.example) {
-      if (!example && status == 0) status = 1;
+  try {
+    Options options;
+    switch (ParseArguments(options)) {
+      case Command::kCheck:
+        break;
+      case Command::kHelp:
+        console::Flush();
+        return 0;
+      case Command::kNotUnderstood:
+        console::Flush();
+        return 2;
     }
+    checker::CheckResult result = checker::CheckDataFiles(options.folder);
+    console::Write(checker::FormatDiagnostics(result.diagnostics, result.files));
+    int status = checker::ExitStatus(result.diagnostics);
+    if (options.balance && result.loaded) {
+      checker::BalanceReport report = checker::MeasureBalance(options.limit);
+      if (!result.diagnostics.empty()) console::Write("\n");
+      console::Write(checker::FormatBalance(report));
+      for (const auto& example : report.example) {
+        if (!example && status == 0) status = 1;
+      }
+    }
+    console::Flush();
+    return status;
+  } catch (const runtime::RunFailure&) {
+    // Standard output failed: there is nowhere left to say so.
+    return 2;
   }
-  console::Flush();
-  return status;
 }
 
 }  // namespace

@@ -3,6 +3,12 @@
 #include "runtime/text_file.h"
 
 namespace checker {
+namespace {
+
+// Blanks end words and values: every code up to 32 (Ctrl-Z included).
+bool IsBlank(char c) { return static_cast<uint8_t>(c) <= ' '; }
+
+}  // namespace
 
 using creast_u::CreatureCount;
 using creast_u::Creatures;
@@ -29,9 +35,9 @@ StatFileCheck::Value StatFileCheck::FindValue() const {
   // As the loader does: skip every character up to code 32, then take at most 32 characters
   // above it. The text ends at its first Ctrl-Z, which is a blank here too.
   uint64_t at = stat_at_ + stat_.size();
-  while (at < text_end_ && static_cast<uint8_t>(bytes_[at]) <= ' ') ++at;
+  while (at < text_end_ && IsBlank(bytes_[at])) ++at;
   uint64_t end = at;
-  while (end<text_end_&& static_cast<uint8_t>(bytes_[end])> ' ') ++end;
+  while (end < text_end_ && !IsBlank(bytes_[end])) ++end;
   Value value{at, bytes_.substr(at, std::min<uint64_t>(end - at, 32)), {}};
   if (end - at > 32) value.excess = bytes_.substr(at + 32, end - at - 32);
   return value;
@@ -147,7 +153,7 @@ void StatFileCheck::LoadFailed(const runtime::RunFailure& failure) {
 
 void StatFileCheck::Finish() {
   for (uint64_t at = text_end_ + 1; at < bytes_.size(); ++at) {
-    if (static_cast<uint8_t>(bytes_[at]) > ' ') {
+    if (!IsBlank(bytes_[at])) {
       Warn(text_end_, "Ctrl-Z ends the file here; the text after it is ignored");
       return;
     }
