@@ -15,11 +15,10 @@
 namespace checker {
 
 struct BalanceReport {
-  bool exhaustive = true;     // every possible sheet was played, or else random ones
-  uint64_t seed = 0;          // of the random sheets
-  uint64_t sheets = 0;        // how many were played
-  double possible = 0;        // how many different sheets there are (infinite when too many)
-  double possible_log10 = 0;  // its logarithm, which stays finite
+  bool exhaustive = true;  // every possible sheet was played, or else random ones
+  uint64_t seed = 0;       // of the random sheets
+  uint64_t sheets = 0;     // how many were played
+  double possible = 0;     // how many different sheets there are
   std::vector<std::string> creatures;
   std::vector<uint64_t> dominant;   // by creature: sheets that make it dominant
   std::vector<uint64_t> secondary;  // by creature: sheets that make it secondary

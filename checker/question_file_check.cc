@@ -156,13 +156,13 @@ void QuestionFileCheck::OptionRead(uint64_t keyword_at, const std::string& text,
 void QuestionFileCheck::EffectRead(uint64_t stat_at, int32_t /*stat*/, int32_t value,
                                    uint64_t value_at) {
   previous_ = Previous::kOther;
-  if (static_cast<std::size_t>(EffectCount) <= effects_.size()) {
+  if (static_cast<std::size_t>(EffectCount) == effects_) {
     Warn(stat_at, OptionCount == 0
                       ? "effect before the first option is dropped"
                       : "effect is dropped: " + TableFull(creaques::MaxEffects, "effects"));
     return;
   }
-  effects_.push_back(StatementPlace{stat_at, value_at});
+  ++effects_;
   if (before_first_option_) {
     Warn(stat_at,
          "effect comes before the first option of its question, so it belongs to the last "

@@ -6,8 +6,8 @@
 // that look meant: an unknown word followed by a number (a misspelt stat name), «-Word» and
 // «?Word» written without a blank, a stat name in quotes, a quoted text whose closing quote
 // follows a line break (the next printable character is glued to the text), a quote or a
-// comment that is never closed. It remembers where each stored question, option and effect
-// was written, for the checks that need the whole questionnaire (questionnaire_check.h).
+// comment that is never closed. It remembers where each stored question and option was
+// written, for the checks that need the whole questionnaire (questionnaire_check.h).
 #pragma once
 
 #include <cstdint>
@@ -19,9 +19,10 @@
 
 namespace checker {
 
+// Where a question or an option was written.
 struct StatementPlace {
-  uint64_t keyword_at;  // the '?', ':' or '-' of a question or option; the stat name of an effect
-  uint64_t text_at;     // its text, or its value
+  uint64_t keyword_at;  // its '?', ':' or '-'
+  uint64_t text_at;     // its text
 };
 
 class QuestionFileCheck : public creaques::QuestionFileObserver {
@@ -38,10 +39,9 @@ class QuestionFileCheck : public creaques::QuestionFileObserver {
                            uint64_t value_at) override;
   void TokenSkipped(const std::string& token, uint64_t at, uint64_t end) override;
 
-  // Where each stored question, option and effect was written, by table index.
+  // Where each stored question and option was written, by table index.
   const std::vector<StatementPlace>& questions() const { return questions_; }
   const std::vector<StatementPlace>& options() const { return options_; }
-  const std::vector<StatementPlace>& effects() const { return effects_; }
 
  private:
   // What the token before the current one was, for the checks that look at two tokens.
@@ -55,7 +55,8 @@ class QuestionFileCheck : public creaques::QuestionFileObserver {
 
   const std::string& bytes_;
   std::vector<Diagnostic>& out_;
-  std::vector<StatementPlace> questions_, options_, effects_;
+  std::vector<StatementPlace> questions_, options_;
+  std::size_t effects_ = 0;           // how many have been stored
   bool before_first_option_ = false;  // a question has been read, none of its options yet
   Previous previous_ = Previous::kOther;
   std::string unknown_word_;  // the unknown word just read, when previous_ says so
