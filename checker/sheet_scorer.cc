@@ -106,9 +106,8 @@ SheetScorer::SheetScorer(std::vector<ListedQuestion> asked)
   for (int32_t e = 0; e < creaques::EffectCount; ++e) {
     const creaques::Effect& effect = creaques::Effects[e];
     ++effect_begin_[effect.option + 1];
-    effect_stat_.push_back(effect.stat);
-    effect_value_.push_back(effect.value);
-    effect_group_.push_back(group_[effect.stat]);
+    effects_.push_back(PackedEffect{static_cast<int16_t>(effect.stat),
+                                    static_cast<int16_t>(group_[effect.stat]), effect.value});
   }
   for (int32_t o = 0; o < creaques::OptionCount; ++o) effect_begin_[o + 1] += effect_begin_[o];
 
@@ -118,7 +117,7 @@ SheetScorer::SheetScorer(std::vector<ListedQuestion> asked)
   for (const ListedQuestion& q : asked_) {
     for (int32_t o = q.first_option; o < q.first_option + q.choosable; ++o) {
       for (int32_t e = effect_begin_[o]; e < effect_begin_[o + 1]; ++e) {
-        reach[effect_stat_[e]] += std::abs(int64_t{effect_value_[e]});
+        reach[effects_[e].stat] += std::abs(int64_t{effects_[e].value});
       }
     }
   }
@@ -148,16 +147,14 @@ void SheetScorer::ApplyChoices(const uint8_t* choices) {
   int32_t* group_max = user_max_.data();
   std::fill(total, total + stats_, NoValue);
   std::fill(group_max, group_max + creast_u::MaxStatGroups, 1);
-  const int32_t* stat = effect_stat_.data();
-  const int32_t* value = effect_value_.data();
-  const int32_t* group = effect_group_.data();
+  const PackedEffect* effects = effects_.data();
   for (std::size_t j = 0; j < asked_.size(); ++j) {
     int32_t o = asked_[j].first_option + choices[j];
-    for (int32_t e = effect_begin_[o], end = effect_begin_[o + 1]; e < end; ++e) {
-      int32_t s = stat[e];
-      int32_t sum = runtime::Add32(total[s] == NoValue ? 0 : total[s], value[e]);
-      total[s] = sum;
-      group_max[group[e]] = std::max(group_max[group[e]], runtime::Abs32(sum));
+    for (const PackedEffect *e = effects + effect_begin_[o], *end = effects + effect_begin_[o + 1];
+         e < end; ++e) {
+      int32_t sum = runtime::Add32(total[e->stat] == NoValue ? 0 : total[e->stat], e->value);
+      total[e->stat] = sum;
+      group_max[e->group] = std::max(group_max[e->group], runtime::Abs32(sum));
     }
   }
 }

@@ -65,7 +65,12 @@ class SheetScorer {
   // The effects of each option, in table order: those of option o are effect_begin_[o] up to
   // effect_begin_[o + 1].
   std::vector<int32_t> effect_begin_;
-  std::vector<int32_t> effect_stat_, effect_value_, effect_group_;
+  struct PackedEffect {
+    int16_t stat;
+    int16_t group;
+    int32_t value;
+  };
+  std::vector<PackedEffect> effects_;
   std::vector<int32_t> group_;       // by stat
   std::vector<int32_t> user_total_;  // the user's profile on the sheet, by stat
   std::vector<int32_t> user_max_;    // and by group
