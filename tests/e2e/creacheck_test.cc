@@ -143,7 +143,11 @@ TEST(CreacheckTest, ExitStatusSaysWhetherThereIsAnythingToSay) {
        {"--balance", "0"},
        2,
        "creacheck: the number of sheets must be at least 1\n"},
-      {"too many sheets", kStats, kQuestions, {"--balance", "1000000000000000000"}, 2,
+      {"too many sheets",
+       kStats,
+       kQuestions,
+       {"--balance", "1000000000000000000"},
+       2,
        "creacheck: 1000000000000000000 sheets are too many to play\n"},
       {"help", kStats, kQuestions, {"--help"}, 0, kUsage},
   };
