@@ -1,15 +1,26 @@
 // Running the built program as a separate process, as a user would.
 #pragma once
 
+#include <cstddef>
+#include <optional>
 #include <string>
 #include <vector>
 
 namespace testing_support {
 
 struct ProgramRun {
-  int status = -1;     // exit status, or -1 when the process did not exit normally
-  int signal = 0;      // the signal that ended it, or 0
-  std::string output;  // every byte written to standard output
+  int status = -1;       // exit status, or -1 when the process did not exit normally
+  int signal = 0;        // the signal that ended it, or 0
+  std::string output;    // every byte written to standard output (that the test read)
+  long max_rss_kib = 0;  // the process's peak resident memory, in KiB
+};
+
+// What standard input or standard output is bound to.
+enum class Stream {
+  kPipe,    // a pipe to or from the test (the default)
+  kNull,    // /dev/null
+  kClosed,  // no descriptor at all
+  kPath,    // the file or device at the given path (a folder is opened read-only)
 };
 
 struct ProgramOptions {
@@ -18,6 +29,20 @@ struct ProgramOptions {
   bool stdin_null = false;        // read standard input from /dev/null instead of a pipe
   std::vector<std::string> args;  // arguments after the program's own name
   double timeout_seconds = 60;    // the process is killed after this long
+
+  Stream stdin_kind = Stream::kPipe;  // overridden by stdin_null
+  std::string stdin_path;             // for Stream::kPath
+  Stream stdout_kind = Stream::kPipe;
+  std::string stdout_path;  // for Stream::kPath
+  // With a pipe on standard output: the test reads this many bytes and then closes its end,
+  // as a reader that quits early does (0 closes it before the program writes anything).
+  std::optional<std::size_t> output_limit;
+  // Runs the program through this command, e.g. {"setpriv", "--reuid=65534", ...}; the
+  // program's path and arguments follow it. Looked up on PATH.
+  std::vector<std::string> command_prefix;
+  // Removes the folder the program runs in (cwd, which must be empty then) just before the
+  // program starts, so that its current folder no longer exists.
+  bool remove_cwd = false;
 };
 
 // Runs the program at path and returns what it wrote and how it ended.

@@ -1,0 +1,232 @@
+// Faults around the program: standard streams that fail, data files that cannot be read, a
+// current folder that is gone. Each run must end with status 1, never by a signal, with the
+// failure report on standard output as far as standard output still works.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+
+#include "tests/support/run_program.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::ProgramOptions;
+using testing_support::ProgramRun;
+using testing_support::RunProgram;
+using testing_support::Stream;
+using testing_support::TempDir;
+
+const std::string kOpenFailure = "Exception EInOutError in module createst at 00401C2E.\n";
+const std::string kReadFailure = "Exception EInOutError in module createst at 00403C71.\n";
+
+// One creature, one question with two options.
+constexpr std::string_view kStatFile = "Cat Mind Cunning 5\r\n";
+constexpr std::string_view kQuestionFile = "? Q : A Cunning 1 : B\r\n";
+const std::string kQuestionScreen = "Question #1: Q\r\n 1): A\r\n 2): B\r\n";
+
+void WriteData(const TempDir& dir) {
+  dir.Write("creastat.txt", kStatFile);
+  dir.Write("creaques.txt", kQuestionFile);
+}
+
+ProgramRun RunCreatest(const ProgramOptions& options) {
+  return RunProgram(testing_support::CreatestPath(), options);
+}
+
+TEST(StandardOutputFault, FullDeviceEndsWithStatus1) {
+  TempDir dir;
+  WriteData(dir);
+  ProgramOptions options;
+  options.cwd = dir.path();
+  options.input = "1 ";
+  options.stdout_kind = Stream::kPath;
+  options.stdout_path = "/dev/full";
+  ProgramRun run = RunCreatest(options);
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.status, 1);
+}
+
+TEST(StandardOutputFault, ClosedEndsWithStatus1) {
+  TempDir dir;
+  WriteData(dir);
+  ProgramOptions options;
+  options.cwd = dir.path();
+  options.input = "1 ";
+  options.stdout_kind = Stream::kClosed;
+  ProgramRun run = RunCreatest(options);
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.status, 1);
+}
+
+// Output well beyond the console buffer and a pipe's capacity: 300 questions without options,
+// each of 1000 letters, so the program writes while the reader has already quit.
+TEST(StandardOutputFault, ReaderQuittingMidwayEndsWithStatus1NotSigpipe) {
+  TempDir dir;
+  std::string questions;
+  for (int i = 0; i < 300; ++i) questions += "? " + std::string(1000, 'q') + "\r\n";
+  dir.Write("creastat.txt", kStatFile);
+  dir.Write("creaques.txt", questions);
+  ProgramOptions options;
+  options.cwd = dir.path();
+  options.output_limit = 16;
+  ProgramRun run = RunCreatest(options);
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output, "Question #1: qqq");
+}
+
+// Small output stays in the buffer until exit, so the final flush is the write that fails.
+TEST(StandardOutputFault, ReaderGoneBeforeTheFinalFlushEndsWithStatus1) {
+  TempDir dir;
+  WriteData(dir);
+  ProgramOptions options;
+  options.cwd = dir.path();
+  options.input = "1 ";
+  options.output_limit = 0;
+  ProgramRun run = RunCreatest(options);
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.status, 1);
+}
+
+struct StdinCase {
+  const char* name;
+  Stream kind;
+  const char* path;
+  const char* message;
+};
+
+class StandardInputFault : public ::testing::TestWithParam<StdinCase> {};
+
+// The question is on screen when the first read of an answer fails.
+TEST_P(StandardInputFault, ReportsAfterTheQuestion) {
+  TempDir dir;
+  WriteData(dir);
+  ProgramOptions options;
+  options.cwd = dir.path();
+  options.stdin_kind = GetParam().kind;
+  options.stdin_path = GetParam().path;
+  ProgramRun run = RunCreatest(options);
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output, kQuestionScreen + kReadFailure + GetParam().message + ".\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StandardInputFault,
+    ::testing::Values(StdinCase{"Closed", Stream::kClosed, "", "I/O error 1009"},
+                      StdinCase{"Folder", Stream::kPath, "/", "File access denied"}),
+    [](const ::testing::TestParamInfo<StdinCase>& info) { return info.param.name; });
+
+struct DataFileCase {
+  const char* name;
+  void (*prepare)(const TempDir& dir);
+  const char* message;
+};
+
+class DataFileFault : public ::testing::TestWithParam<DataFileCase> {};
+
+// The report is all the program writes: loading comes before any output.
+TEST_P(DataFileFault, ReportsBeforeAnythingElse) {
+  TempDir dir;
+  GetParam().prepare(dir);
+  ProgramOptions options;
+  options.cwd = dir.path();
+  options.input = "1 ";
+  ProgramRun run = RunCreatest(options);
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output, kOpenFailure + GetParam().message + ".\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, DataFileFault,
+    ::testing::Values(
+        DataFileCase{"StatFileIsAFolder",
+                     [](const TempDir& dir) {
+                       fs::create_directory(dir.File("creastat.txt"));
+                       dir.Write("creaques.txt", kQuestionFile);
+                     },
+                     "File access denied"},
+        DataFileCase{"QuestionFileIsAFolder",
+                     [](const TempDir& dir) {
+                       dir.Write("creastat.txt", kStatFile);
+                       fs::create_directory(dir.File("creaques.txt"));
+                     },
+                     "File access denied"},
+        DataFileCase{"StatFileMissing",
+                     [](const TempDir& dir) { dir.Write("creaques.txt", kQuestionFile); },
+                     "File not found"},
+        DataFileCase{"QuestionFileMissing",
+                     [](const TempDir& dir) { dir.Write("creastat.txt", kStatFile); },
+                     "File not found"},
+        // A link to itself: an error without a code of its own (ELOOP) keeps its number.
+        DataFileCase{"StatFileLinksToItself",
+                     [](const TempDir& dir) {
+                       fs::create_symlink("creastat.txt", dir.File("creastat.txt"));
+                     },
+                     "I/O error 1040"}),
+    [](const ::testing::TestParamInfo<DataFileCase>& info) { return info.param.name; });
+
+TEST(CurrentFolderFault, RemovedFolderReportsFileNotFound) {
+  TempDir dir;
+  std::string gone = dir.File("gone");
+  fs::create_directory(gone);
+  ProgramOptions options;
+  options.cwd = gone;
+  options.remove_cwd = true;
+  ProgramRun run = RunCreatest(options);
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output, kOpenFailure + "File not found.\r\n");
+}
+
+// Permissions only bind a user who is not root, so the program runs as nobody (65534).
+struct PermissionCase {
+  const char* name;
+  const char* file;  // the data file whose read permission is taken away, or the folder's
+  fs::perms perms;   // its permissions
+};
+
+class PermissionFault : public ::testing::TestWithParam<PermissionCase> {};
+
+TEST_P(PermissionFault, ReportsFileAccessDenied) {
+  if (geteuid() != 0) GTEST_SKIP() << "needs root to run the program as another user";
+  if (system("command -v setpriv >/dev/null 2>&1") != 0) GTEST_SKIP() << "needs setpriv";
+  // The program is copied where nobody may run it; the data folder is open to all.
+  TempDir bin;
+  std::string program = bin.File("createst");
+  fs::copy_file(testing_support::CreatestPath(), program);
+  fs::permissions(bin.path(), fs::perms::owner_all | fs::perms::group_exec |
+                                  fs::perms::others_exec | fs::perms::group_read |
+                                  fs::perms::others_read);
+  TempDir dir;
+  WriteData(dir);
+  fs::permissions(dir.path(), fs::perms::owner_all | fs::perms::group_all | fs::perms::others_all);
+  std::string target = *GetParam().file ? dir.File(GetParam().file) : dir.path();
+  fs::permissions(target, GetParam().perms);
+
+  ProgramOptions options;
+  options.cwd = dir.path();
+  options.input = "1 ";
+  options.command_prefix = {"setpriv", "--reuid=65534", "--regid=65534", "--clear-groups", "--"};
+  ProgramRun run = RunProgram(program, options);
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.output, kOpenFailure + "File access denied.\r\n");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, PermissionFault,
+    ::testing::Values(
+        PermissionCase{"StatFileUnreadable", "creastat.txt", fs::perms::none},
+        PermissionCase{"QuestionFileUnreadable", "creaques.txt",
+                       fs::perms::owner_write | fs::perms::group_write | fs::perms::others_write},
+        PermissionCase{"FolderNotSearchable", "",
+                       fs::perms::owner_all | fs::perms::group_read | fs::perms::others_read}),
+    [](const ::testing::TestParamInfo<PermissionCase>& info) { return info.param.name; });
+
+}  // namespace
