@@ -1,0 +1,29 @@
+// Helpers shared by the fuzzers: a private scratch folder for the data files that the loaders
+// read by name, and checks that stop the fuzzer with a message.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace fuzz_support {
+
+// A folder of this process's own (on /dev/shm when it exists, so files stay in memory),
+// removed with its files at exit. Made on first use.
+const std::string& ScratchDir();
+
+// The path of name inside the scratch folder.
+std::string ScratchFile(std::string_view name);
+
+// Writes bytes to the file at path, replacing it.
+void WriteFile(const std::string& path, std::string_view bytes);
+
+// Stops the process with message when condition is false; libFuzzer records the input.
+void Check(bool condition, const char* message);
+
+inline std::string_view AsText(const uint8_t* data, std::size_t size) {
+  return {reinterpret_cast<const char*>(data), size};
+}
+
+}  // namespace fuzz_support

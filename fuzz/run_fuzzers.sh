@@ -1,0 +1,72 @@
+#!/usr/bin/env bash
+# Builds the fuzzers (fuzz preset, clang++) and runs each one for a bounded time, all at once.
+#   fuzz/run_fuzzers.sh [SECONDS]        default 60 seconds per fuzzer
+# Seed corpora are made from the golden test cases and the sample data; each fuzzer's corpus,
+# log and findings (crash-*, leak-*, timeout-*) are kept under build-fuzz/runs/NAME/. Exits
+# non-zero when a fuzzer finds anything.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+seconds=${1:-60}
+fuzzers=(integer_text stat_file question_file whole_run)
+
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
+
+# Absolute paths: the whole-run fuzzer works in a folder of its own.
+runs=$PWD/build-fuzz/runs
+seeds=$PWD/build-fuzz/seeds
+rm -rf "$seeds"
+for name in "${fuzzers[@]}"; do mkdir -p "$seeds/$name" "$runs/$name/corpus"; done
+
+# Integer texts: every prefix, sign and range limit, valid and not.
+i=0
+for text in 0 7 -0 +12 "  42" -2147483648 2147483647 2147483648 -2147483649 '$FFFFFFFF' \
+    x80000000 X7fffffff 0x0000000001 0X1aB '$' 0x - + ' ' '+$1' '1 ' $'\t1' 00x1 123456789012; do
+  printf '%s' "$text" >"$seeds/integer_text/$((i++))"
+done
+
+# Data files and whole runs: the sample data and every golden case.
+cases=(data)
+for dir in tests/golden/*/; do cases+=("${dir%/}"); done
+i=0
+for dir in "${cases[@]}"; do
+  stat="$dir/creastat.txt" ques="$dir/creaques.txt" input="$dir/input"
+  [ -f "$stat" ] && cp "$stat" "$seeds/stat_file/$i"
+  [ -f "$ques" ] && cp "$ques" "$seeds/question_file/$i"
+  {
+    [ -f "$stat" ] && cat "$stat"
+    printf '%%%%%%%%'
+    [ -f "$ques" ] && cat "$ques"
+    printf '%%%%%%%%'
+    [ -f "$input" ] && cat "$input"
+  } >"$seeds/whole_run/$i"
+  i=$((i + 1))
+done
+# The sample data answered by every sheet of answers.
+while read -r _ sheet; do
+  { cat data/creastat.txt; printf '%%%%%%%%'; cat data/creaques.txt; printf '%%%%%%%%%s\r\n ' "$sheet"; } \
+    >"$seeds/whole_run/$((i++))"
+done <tests/sample_sheets.txt
+# Questions on the question fuzzer's own stats (Cunning, Fluff, Strength, Loyalty, x, 7).
+printf '? "Who?" : "A cat" Cunning 3 Fluff $10 : <none> - \x27dog\x27 Strength -2 Loyalty x7\r\n' \
+  >"$seeds/question_file/own_stats"
+
+pids=()
+for name in "${fuzzers[@]}"; do
+  dir=$runs/$name
+  dict=$PWD/fuzz/$name.dict
+  "build-fuzz/${name}_fuzzer" "$dir/corpus" "$seeds/$name" -max_total_time="$seconds" \
+    -timeout=10 -rss_limit_mb=2048 -max_len=65536 -print_final_stats=1 \
+    -artifact_prefix="$dir/" $([ -f "$dict" ] && echo "-dict=$dict") >"$dir/log" 2>&1 &
+  pids+=($!)
+done
+failed=0
+for index in "${!fuzzers[@]}"; do
+  name=${fuzzers[$index]}
+  if wait "${pids[$index]}"; then status=ok; else status=FOUND; failed=1; fi
+  runs_line=$(grep -E '^stat::number_of_executed_units' "$runs/$name/log" | awk '{print $2}')
+  cov_line=$(grep -oE 'cov: [0-9]+ ft: [0-9]+' "$runs/$name/log" | tail -1)
+  echo "fuzz $name: $status, ${runs_line:-?} runs, $cov_line"
+  [ "$status" = ok ] || tail -40 "$runs/$name/log"
+done
+exit $failed

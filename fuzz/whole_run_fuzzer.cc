@@ -1,0 +1,137 @@
+// Fuzzes one whole run of the program, in process.
+//
+// The input is split at the marker "%%%%" into the stat file, the question file and standard
+// input (with fewer markers the later parts are missing: no question file, empty input). The
+// run reads standard input from a memory file, so its input always ends, and writes its output
+// to another; it must end with status 0, or with status 1 and exactly one failure report as
+// its last line. Every other line must end with CR LF.
+#include <fcntl.h>
+#include <sys/mman.h>
+#include <unistd.h>
+
+#include <cstdint>
+#include <cstring>
+#include <string>
+#include <string_view>
+
+#include "fuzz/fuzz_support.h"
+#include "interview/run_frame.h"
+#include "runtime/byte_file.h"
+#include "runtime/console.h"
+#include "runtime/program.h"
+
+namespace {
+
+using fuzz_support::Check;
+
+constexpr std::string_view kMarker = "%%%%";
+constexpr std::size_t kBlockSizes[] = {1, 3, 64, runtime::kDefaultReadBufferSize};
+
+int input_fd = -1;
+int output_fd = -1;
+int home_fd = -1;  // the folder the fuzzer was started in, which it keeps for its own files
+
+void Refill(int fd, std::string_view bytes) {
+  Check(ftruncate(fd, 0) == 0 && lseek(fd, 0, SEEK_SET) == 0, "cannot empty a memory file");
+  while (!bytes.empty()) {
+    ssize_t written = write(fd, bytes.data(), bytes.size());
+    Check(written > 0, "cannot write a memory file");
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+  Check(lseek(fd, 0, SEEK_SET) == 0, "cannot rewind a memory file");
+}
+
+std::string ReadAll(int fd) {
+  std::string bytes;
+  Check(lseek(fd, 0, SEEK_SET) == 0, "cannot rewind a memory file");
+  char buffer[65536];
+  ssize_t count;
+  while ((count = read(fd, buffer, sizeof buffer)) > 0) {
+    bytes.append(buffer, static_cast<std::size_t>(count));
+  }
+  return bytes;
+}
+
+bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
+
+// True when report is one whole failure report: its header line, a message, CR LF.
+bool IsFailureReport(std::string_view report) {
+  constexpr std::string_view kIo = "Exception EInOutError in module createst at ";
+  constexpr std::string_view kConvert = "Exception EConvertError in module createst at ";
+  bool convert = report.substr(0, kConvert.size()) == kConvert;
+  if (!convert && report.substr(0, kIo.size()) != kIo) return false;
+  report.remove_prefix(convert ? kConvert.size() : kIo.size());
+  if (report.size() < 10) return false;
+  for (int i = 0; i < 8; ++i) {
+    if (!IsHexDigit(report[i])) return false;
+  }
+  if (report.substr(8, 2) != ".\n") return false;
+  std::string_view message = report.substr(10);
+  if (convert) {
+    constexpr std::string_view kEnd = "' is not a valid integer value.\r\n";
+    return message.size() > kEnd.size() && message.front() == '\'' &&
+           message.substr(message.size() - kEnd.size()) == kEnd;
+  }
+  return message == "File not found.\r\n" || message == "Invalid numeric input.\r\n";
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+  home_fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  Check(home_fd >= 0, "cannot open the current folder");
+  input_fd = memfd_create("input", MFD_CLOEXEC);
+  output_fd = memfd_create("output", MFD_CLOEXEC);
+  Check(input_fd >= 0 && output_fd >= 0, "cannot make memory files");
+  return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
+  std::string_view rest = fuzz_support::AsText(data, size);
+  std::string_view parts[3];
+  int count = 0;
+  while (count < 2) {
+    std::size_t marker = rest.find(kMarker);
+    if (marker == std::string_view::npos) break;
+    parts[count++] = rest.substr(0, marker);
+    rest.remove_prefix(marker + kMarker.size());
+  }
+  parts[count++] = rest;
+
+  // The run reads its data files from the current folder: the scratch folder, for the run.
+  Check(chdir(fuzz_support::ScratchDir().c_str()) == 0, "cannot enter the scratch folder");
+  fuzz_support::WriteFile(interview::kStatFileName, parts[0]);
+  if (count >= 2) {
+    fuzz_support::WriteFile(interview::kQuestionFileName, parts[1]);
+  } else {
+    unlink(interview::kQuestionFileName);
+  }
+  Refill(input_fd, count == 3 ? parts[2] : std::string_view());
+  Refill(output_fd, {});
+  runtime::SetReadBufferSize(kBlockSizes[size % std::size(kBlockSizes)]);
+
+  console::Attach(input_fd, output_fd, /*terminal=*/size / 4 % 2 == 1);
+  int status = runtime::RunAttached("createst", interview::RunInterview);
+  Check(fchdir(home_fd) == 0, "cannot go back to the fuzzer's folder");
+  std::string output = ReadAll(output_fd);
+
+  Check(status == 0 || status == 1, "the run ends with a status other than 0 and 1");
+  // The report begins after the last CR LF before its header's bare line feed.
+  std::size_t report_start = output.size();
+  if (status == 1) {
+    std::size_t header_end = 0;
+    while ((header_end = output.find('\n', header_end)) != std::string::npos && header_end > 0 &&
+           output[header_end - 1] == '\r') {
+      ++header_end;
+    }
+    Check(header_end != std::string::npos, "a run with status 1 writes no failure report");
+    std::size_t line_start = output.rfind("\r\n", header_end);
+    report_start = line_start == std::string::npos ? 0 : line_start + 2;
+    Check(IsFailureReport(std::string_view(output).substr(report_start)),
+          "a run with status 1 does not end with one failure report");
+  }
+  for (std::size_t i = 0; i < report_start; ++i) {
+    if (output[i] == '\n') Check(i > 0 && output[i - 1] == '\r', "a line ends without CR LF");
+  }
+  return 0;
+}
