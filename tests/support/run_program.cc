@@ -66,7 +66,11 @@ ProgramRun RunProgram(const std::string& path, const ProgramOptions& options) {
         !BindStream(STDOUT_FILENO, stdout_kind, options.stdout_path, out_pipe[1])) {
       _exit(126);
     }
+    // SIGPIPE at its default action and no signal blocked, as a shell starts a program.
     signal(SIGPIPE, SIG_DFL);
+    sigset_t none;
+    sigemptyset(&none);
+    sigprocmask(SIG_SETMASK, &none, nullptr);
     if (options.command_prefix.empty()) {
       execv(path.c_str(), argv.data());
     } else {
