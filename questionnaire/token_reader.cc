@@ -71,12 +71,12 @@ uint64_t ReadToken(runtime::ByteFile& file, std::string& token) {
       std::size_t run = 0;
       while (run < available && (kClasses[next[run]] & run_class)) ++run;
       if (run > 0) {
-        std::size_t start = token.size();
+        std::size_t appended_from = token.size();
         token.append(reinterpret_cast<const char*>(next), run);
         file.Take(run);
         control_run = 0;
         if (mode != Mode::kPlain) {
-          for (std::size_t i = start; i < token.size(); ++i) {
+          for (std::size_t i = appended_from; i < token.size(); ++i) {
             if (token[i] == '\t') token[i] = ' ';
           }
         }

@@ -14,7 +14,7 @@ namespace runtime {
 
 // The size of the block that each file read asks the system for. Tests set tiny sizes to
 // exercise every block boundary; the default suits large files.
-inline constexpr std::size_t kDefaultReadBufferSize = 128 * 1024;
+inline constexpr std::size_t kDefaultReadBufferSize = std::size_t{128} * 1024;
 void SetReadBufferSize(std::size_t size);
 std::size_t ReadBufferSize();
 

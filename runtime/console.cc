@@ -11,7 +11,7 @@
 namespace console {
 namespace {
 
-constexpr std::size_t kOutputBufferSize = 64 * 1024;
+constexpr std::size_t kOutputBufferSize = std::size_t{64} * 1024;
 constexpr std::size_t kInputBufferSize = 4096;
 constexpr uint8_t kCtrlZ = 26;
 
@@ -27,7 +27,7 @@ struct State {
 };
 
 State& state() {
-  static State instance;
+  static State instance{};
   return instance;
 }
 

@@ -78,7 +78,9 @@ int main(int argc, char** argv) {
   }
   iconv_t to_utf8 = iconv_open("UTF-8", "CP866");
   iconv_t to_cp866 = iconv_open("CP866", "UTF-8");
-  if (to_utf8 == reinterpret_cast<iconv_t>(-1) || to_cp866 == reinterpret_cast<iconv_t>(-1)) {
+  // iconv_open reports a failure as the descriptor (iconv_t)-1.
+  const auto failed = reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
+  if (to_utf8 == failed || to_cp866 == failed) {
     std::fprintf(stderr, "%s: this system cannot convert code page 866\n", argv[0]);
     return 2;
   }

@@ -278,12 +278,13 @@ TEST(PipeOutputTest, OutputLargerThanTheBufferArrivesWhole) {
   std::string questions, input, expected;
   const int kQuestions = 120;
   for (int q = 1; q <= kQuestions; ++q) {
-    std::string text = "Question text " + std::to_string(q) + " " + std::string(240, 'a' + q % 26);
+    std::string text = "Question text " + std::to_string(q) + " " +
+                       std::string(240, static_cast<char>('a' + q % 26));
     questions += "? \"" + text + "\"\n";
     expected += Line("Question #" + std::to_string(q) + ": " + text);
     for (int o = 1; o <= 3; ++o) {
       std::string option = "Option " + std::to_string(q) + "." + std::to_string(o) + " " +
-                           std::string(140, 'A' + (q + o) % 26);
+                           std::string(140, static_cast<char>('A' + (q + o) % 26));
       questions += ": \"" + option + "\"\n";
       expected += Line(" " + std::to_string(o) + "): " + option);
     }

@@ -53,6 +53,7 @@ ProgramRun RunProgram(const std::string& path, const ProgramOptions& options) {
   argv_storage.push_back(path);
   argv_storage.insert(argv_storage.end(), options.args.begin(), options.args.end());
   std::vector<char*> argv;
+  argv.reserve(argv_storage.size() + 1);
   for (std::string& arg : argv_storage) argv.push_back(arg.data());
   argv.push_back(nullptr);
   const Stream stdin_kind = options.stdin_null ? Stream::kNull : options.stdin_kind;

@@ -29,9 +29,9 @@ TempDir::~TempDir() {
 std::string TempDir::File(std::string_view name) const { return path_ + "/" + std::string(name); }
 
 std::string TempDir::Write(std::string_view name, std::string_view bytes) const {
-  std::string path = File(name);
-  WriteFile(path, bytes);
-  return path;
+  std::string file = File(name);
+  WriteFile(file, bytes);
+  return file;
 }
 
 std::string ReadFile(const std::string& path) {
