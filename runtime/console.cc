@@ -1,5 +1,6 @@
 #include "runtime/console.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -31,12 +32,26 @@ State& state() {
   return instance;
 }
 
+// A standard stream may have been left non-blocking by the process that started the program;
+// a read or write that would block then waits until the descriptor is ready, as a blocking one
+// does. Returns false, with errno set, when even the wait fails.
+bool WaitUntilReady(int fd, short events) {
+  pollfd ready{fd, events, 0};
+  while (poll(&ready, 1, -1) < 0) {
+    if (errno != EINTR) return false;
+  }
+  return true;
+}
+
+bool WouldBlock(int error) { return error == EAGAIN || error == EWOULDBLOCK; }
+
 // Writes all of bytes; returns 0 or the errno of the write that failed.
 int WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     ssize_t written = write(fd, bytes.data(), bytes.size());
     if (written < 0) {
       if (errno == EINTR) continue;
+      if (WouldBlock(errno) && WaitUntilReady(fd, POLLOUT)) continue;
       return errno;
     }
     bytes.remove_prefix(static_cast<std::size_t>(written));
@@ -106,7 +121,8 @@ uint8_t ReadChar() {
     ssize_t count;
     do {
       count = read(s.input_fd, s.input, sizeof s.input);
-    } while (count < 0 && errno == EINTR);
+    } while (count < 0 &&
+             (errno == EINTR || (WouldBlock(errno) && WaitUntilReady(s.input_fd, POLLIN))));
     if (count < 0) runtime::FailSystem(errno, runtime::FailSite::kConsoleRead);
     if (count == 0) {
       s.input_ended = true;

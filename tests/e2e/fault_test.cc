@@ -92,6 +92,49 @@ TEST(StandardOutputFault, ReaderGoneBeforeTheFinalFlushEndsWithStatus1) {
   EXPECT_EQ(run.status, 1);
 }
 
+// Pipes left non-blocking by the parent: the program must wait for an empty input pipe and a
+// full output pipe as it does for blocking ones.
+TEST(NonBlockingPipes, ProgramWaitsForInput) {
+  TempDir dir;
+  WriteData(dir);
+  ProgramOptions options;
+  options.cwd = dir.path();
+  options.input = "1 ";
+  options.nonblocking_pipes = true;
+  options.pipe_delay_ms = 200;  // the program asks for its key before any is there
+  ProgramRun run = RunCreatest(options);
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output.substr(0, kQuestionScreen.size()), kQuestionScreen);
+  EXPECT_EQ(run.output.substr(run.output.size() - 20), "Total Cat score: 5\r\n");
+}
+
+// 200 questions of 1000 letters fill the output pipe while the test does not read yet.
+TEST(NonBlockingPipes, ProgramWaitsForOutput) {
+  TempDir dir;
+  std::string questions;
+  for (int i = 0; i < 200; ++i) questions += "? " + std::string(1000, 'q') + "\r\n";
+  dir.Write("creastat.txt", kStatFile);
+  dir.Write("creaques.txt", questions + "? Last : A\r\n");
+  ProgramOptions options;
+  options.cwd = dir.path();
+  options.input = "1 ";
+  options.nonblocking_pipes = true;
+  options.pipe_delay_ms = 200;
+  ProgramRun run = RunCreatest(options);
+  EXPECT_EQ(run.signal, 0);
+  EXPECT_EQ(run.status, 0);
+  std::string screen;
+  for (int i = 1; i <= 200; ++i) {
+    screen += "Question #" + std::to_string(i) + ": " + std::string(1000, 'q') + "\r\n";
+  }
+  screen += "Question #201: Last\r\n 1): A\r\n";
+  EXPECT_TRUE(run.output.compare(0, screen.size(), screen) == 0);
+  EXPECT_TRUE(run.output.size() > screen.size() &&
+              run.output.substr(run.output.size() - 20) == "Total Cat score: 0\r\n")
+      << run.output.substr(screen.size());
+}
+
 struct StdinCase {
   const char* name;
   Stream kind;

@@ -59,6 +59,10 @@ ProgramRun RunProgram(const std::string& path, const ProgramOptions& options) {
   const Stream stdin_kind = options.stdin_null ? Stream::kNull : options.stdin_kind;
   const Stream stdout_kind = options.stdout_kind;
 
+  if (options.nonblocking_pipes) {
+    fcntl(in_pipe[0], F_SETFL, O_NONBLOCK);
+    fcntl(out_pipe[1], F_SETFL, O_NONBLOCK);
+  }
   pid_t pid = fork();
   if (pid == 0) {
     if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
@@ -96,6 +100,7 @@ ProgramRun RunProgram(const std::string& path, const ProgramOptions& options) {
     out_fd = -1;
   }
   const std::size_t limit = options.output_limit.value_or(SIZE_MAX);
+  if (options.pipe_delay_ms > 0) usleep(static_cast<useconds_t>(options.pipe_delay_ms) * 1000);
   auto deadline = std::chrono::steady_clock::now() +
                   std::chrono::milliseconds(static_cast<long>(options.timeout_seconds * 1000));
   int wstatus = 0;

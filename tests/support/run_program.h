@@ -40,6 +40,11 @@ struct ProgramOptions {
   // Runs the program through this command, e.g. {"setpriv", "--reuid=65534", ...}; the
   // program's path and arguments follow it. Looked up on PATH.
   std::vector<std::string> command_prefix;
+  // Makes the program's ends of the standard input and output pipes non-blocking, as a parent
+  // process sometimes leaves them, and lets the test wait this long before it starts feeding
+  // input and reading output, so that the program meets an empty or full pipe.
+  bool nonblocking_pipes = false;
+  int pipe_delay_ms = 0;
   // Removes the folder the program runs in (cwd, which must be empty then) just before the
   // program starts, so that its current folder no longer exists.
   bool remove_cwd = false;
