@@ -18,21 +18,22 @@ QuestionFileObserver* question_file_observer = nullptr;
 // What LoadStatements tells about each statement: nothing in an interview, which therefore
 // runs the loop without a trace of the observer...
 struct Unwatched {
-  void QuestionRead(uint64_t, const std::string&, uint64_t, runtime::ByteFile&) {}
-  void OptionRead(uint64_t, const std::string&, uint64_t, runtime::ByteFile&) {}
+  void QuestionRead(uint64_t, const std::string&, uint64_t, const runtime::ByteFile&) {}
+  void OptionRead(uint64_t, const std::string&, uint64_t, const runtime::ByteFile&) {}
   void EffectRead(uint64_t, int32_t, int32_t, uint64_t) {}
   void EffectValueRejected(uint64_t, int32_t, const std::string&, uint64_t) {}
-  void TokenSkipped(const std::string&, uint64_t, runtime::ByteFile&) {}
+  void TokenSkipped(const std::string&, uint64_t, const runtime::ByteFile&) {}
 };
 
 // ... or everything, to the observer.
 struct Watched {
   QuestionFileObserver* observer;
   void QuestionRead(uint64_t at, const std::string& text, uint64_t text_at,
-                    runtime::ByteFile& file) {
+                    const runtime::ByteFile& file) {
     observer->QuestionRead(at, text, text_at, file.Position());
   }
-  void OptionRead(uint64_t at, const std::string& text, uint64_t text_at, runtime::ByteFile& file) {
+  void OptionRead(uint64_t at, const std::string& text, uint64_t text_at,
+                  const runtime::ByteFile& file) {
     observer->OptionRead(at, text, text_at, file.Position());
   }
   void EffectRead(uint64_t at, int32_t stat, int32_t value, uint64_t value_at) {
@@ -41,7 +42,7 @@ struct Watched {
   void EffectValueRejected(uint64_t at, int32_t stat, const std::string& text, uint64_t value_at) {
     observer->EffectValueRejected(at, stat, text, value_at);
   }
-  void TokenSkipped(const std::string& token, uint64_t at, runtime::ByteFile& file) {
+  void TokenSkipped(const std::string& token, uint64_t at, const runtime::ByteFile& file) {
     observer->TokenSkipped(token, at, file.Position());
   }
 };
