@@ -1,0 +1,229 @@
+#include "bench/corpus.h"
+
+#include <set>
+
+namespace bench {
+namespace {
+
+// Code page 866 letters: lower case а..п are A0..AF and р..я E0..EF; the capital of a letter
+// in A0..AF is 0x20 lower, of one in E0..EF 0x50 lower.
+constexpr unsigned char kVowels[] = {0xA0, 0xA5, 0xA8, 0xAE, 0xE3, 0xEB, 0xED, 0xEE, 0xEF};
+constexpr unsigned char kConsonants[] = {0xA1, 0xA2, 0xA3, 0xA4, 0xA6, 0xA7, 0xAA,
+                                         0xAB, 0xAC, 0xAD, 0xAF, 0xE0, 0xE1, 0xE2,
+                                         0xE4, 0xE5, 0xE6, 0xE7, 0xE8, 0xE9};
+
+char Capital(unsigned char lower) {
+  return static_cast<char>(lower >= 0xE0 ? lower - 0x50 : lower - 0x20);
+}
+
+template <std::size_t N>
+unsigned char Pick(Random& random, const unsigned char (&letters)[N]) {
+  return letters[random.Below(N)];
+}
+
+// A word of length letters, alternating consonants and vowels.
+std::string Word(Random& random, int length, bool capital) {
+  std::string word;
+  bool vowel = random.Below(3) == 0;
+  for (int i = 0; i < length; ++i) {
+    unsigned char c = vowel ? Pick(random, kVowels) : Pick(random, kConsonants);
+    word.push_back(i == 0 && capital ? Capital(c) : static_cast<char>(c));
+    vowel = !vowel;
+  }
+  return word;
+}
+
+// A sentence of roughly the given number of bytes, with commas and a final mark; never holds a
+// quote, an apostrophe or a '>'.
+void AppendSentence(Random& random, std::string& out, int bytes, char mark) {
+  std::size_t start = out.size();
+  bool first = true;
+  while (static_cast<int>(out.size() - start) < bytes) {
+    if (!first) out += random.Below(7) == 0 ? ", " : (random.Below(15) == 0 ? " - " : " ");
+    out += Word(random, random.Between(1, 9), first);
+    first = false;
+  }
+  out.push_back(mark);
+}
+
+void Pad(std::string& out, std::size_t start, std::size_t width) {
+  std::size_t length = out.size() - start;
+  out.append(length < width ? width - length : 1, ' ');
+}
+
+void AppendRecord(std::string& out, const std::string& creature, const std::string& group,
+                  const std::string& stat, int32_t value) {
+  std::size_t start = out.size();
+  out += creature;
+  Pad(out, start, 10);
+  start = out.size();
+  out += group;
+  Pad(out, start, 9);
+  start = out.size();
+  out += stat;
+  Pad(out, start, 14);
+  out += std::to_string(value);
+  out += "\r\n";
+}
+
+// Appends count effects on stats drawn from stats; each name is padded with spaces to width.
+void AppendEffects(Random& random, std::string& out, const std::vector<std::string>& stats,
+                   int count, int32_t low, int32_t high, std::size_t width = 0) {
+  for (int i = 0; i < count; ++i) {
+    out += ' ';
+    const std::string& name = stats[random.Below(static_cast<uint32_t>(stats.size()))];
+    out += name;
+    if (name.size() < width) out.append(width - name.size(), ' ');
+    out += ' ';
+    int32_t value = random.Between(low, high);
+    out += std::to_string(value == 0 ? 1 : value);
+  }
+}
+
+}  // namespace
+
+uint64_t Random::Next() {
+  uint64_t z = (state_ += 0x9E3779B97F4A7C15ull);
+  z = (z ^ (z >> 30)) * 0xBF58476D1CE4E5B9ull;
+  z = (z ^ (z >> 27)) * 0x94D049BB133111EBull;
+  return z ^ (z >> 31);
+}
+
+std::vector<std::string> DistinctNames(Random& random, int count) {
+  std::vector<std::string> names;
+  std::set<std::string> seen;
+  while (static_cast<int>(names.size()) < count) {
+    std::string name = Word(random, random.Between(4, 10), true);
+    if (seen.insert(name).second) names.push_back(name);
+  }
+  return names;
+}
+
+std::string StatFileFor(Random& random, const std::vector<std::string>& stats, int creatures,
+                        int groups) {
+  std::vector<std::string> creature_names = DistinctNames(random, creatures);
+  std::vector<std::string> group_names = DistinctNames(random, groups);
+  std::string out;
+  for (const std::string& creature : creature_names) {
+    for (std::size_t s = 0; s < stats.size(); ++s) {
+      AppendRecord(out, creature, group_names[s % group_names.size()], stats[s],
+                   random.Between(1, 10));
+    }
+    out += "\r\n";
+  }
+  return out;
+}
+
+std::string OrdinaryStatRecords(Random& random, const std::vector<std::string>& stats,
+                                std::size_t size) {
+  std::vector<std::string> creatures = DistinctNames(random, 48);
+  std::vector<std::string> groups = DistinctNames(random, 16);
+  std::string out;
+  out.reserve(size + 4096);
+  while (out.size() < size) {
+    const std::string& creature = creatures[random.Below(48)];
+    int records = random.Between(10, 40);
+    for (int i = 0; i < records; ++i) {
+      uint32_t s = random.Below(static_cast<uint32_t>(stats.size()));
+      AppendRecord(out, creature, groups[s % 16], stats[s], random.Between(-10, 20));
+    }
+    out += "\r\n";
+  }
+  return out;
+}
+
+std::string OrdinaryQuestions(Random& random, const std::vector<std::string>& stats,
+                              std::size_t size) {
+  std::string out;
+  out.reserve(size + 4096);
+  while (out.size() < size) {
+    if (random.Below(8) == 0) {
+      out += '<';
+      AppendSentence(random, out, random.Between(30, 200), '.');
+      out += ">\r\n";
+    }
+    out += "? \"";
+    AppendSentence(random, out, random.Between(20, 120), '?');
+    out += "\"\r\n";
+    int options = random.Between(2, 6);
+    for (int o = 0; o < options; ++o) {
+      out += random.Below(10) == 0 ? "  - \"" : "  : \"";
+      AppendSentence(random, out, random.Between(10, 90), '.');
+      out += "\"  ";
+      AppendEffects(random, out, stats, random.Between(1, 4), -3, 5);
+      out += "\r\n";
+    }
+    out += "\r\n";
+  }
+  return out;
+}
+
+std::string EffectHeavyQuestions(Random& random, const std::vector<std::string>& stats, int lines,
+                                 std::size_t width) {
+  std::string out;
+  for (int line = 0; line < lines; ++line) {
+    if (line % 4 == 0) {
+      out += "? \"";
+      AppendSentence(random, out, 20, '?');
+      out += "\"\r\n";
+    }
+    out += "  : \"";
+    AppendSentence(random, out, 12, '.');
+    out += '"';
+    AppendEffects(random, out, stats, 8, -3, 5, width);
+    out += "\r\n";
+  }
+  return out;
+}
+
+std::string LinesWithin(const std::string& text, std::size_t size) {
+  if (text.size() <= size) return text;
+  std::size_t end = text.rfind('\n', size - 1);
+  return end == std::string::npos ? std::string() : text.substr(0, end + 1);
+}
+
+DataSet MaximumCapacity(uint64_t seed) {
+  Random random(seed);
+  std::vector<std::string> creatures = DistinctNames(random, 64);
+  std::vector<std::string> groups = DistinctNames(random, 64);
+  std::vector<std::string> stats = DistinctNames(random, 256);
+  DataSet set;
+  for (const std::string& creature : creatures) {
+    for (int s = 0; s < 256; ++s) {
+      int32_t value = random.Between(-9, 9);
+      AppendRecord(set.stat_file, creature, groups[s / 4], stats[s], value == 0 ? 5 : value);
+    }
+    set.stat_file += "\r\n";
+  }
+  for (int q = 0; q < 256; ++q) {
+    set.question_file += "? \"";
+    AppendSentence(random, set.question_file, random.Between(20, 80), '?');
+    set.question_file += "\"\r\n";
+    for (int o = 0; o < 4; ++o) {
+      set.question_file += "  : \"";
+      AppendSentence(random, set.question_file, random.Between(10, 60), '.');
+      set.question_file += "\" ";
+      AppendEffects(random, set.question_file, stats, 4, -3, 5);
+      set.question_file += "\r\n";
+    }
+    set.question_file += "\r\n";
+    set.answers.push_back(static_cast<char>('1' + random.Below(4)));
+  }
+  set.answers += "\r";  // the key that ends the pause before the totals
+  return set;
+}
+
+std::vector<std::string> ShortStatNames() {
+  return {"Wit", "Might", "Ire", "Calm", "Sly", "Zeal", "Grit", "Vim"};
+}
+
+std::vector<std::string> LongPrefixedStatNames() {
+  std::vector<std::string> names;
+  for (int i = 0; i < 256; ++i) {
+    std::string digits = std::to_string(1000 + i).substr(1);
+    names.push_back("Temperament_trait_" + digits);
+  }
+  return names;
+}
+
+}  // namespace bench

@@ -1,0 +1,79 @@
+// Generated data files for the benchmarks.
+//
+// Every file is a pure function of its seed and size: the generator uses its own random
+// number sequence (no standard distribution, whose results differ between libraries), so the
+// same arguments give the same bytes on every machine. Texts are Russian-looking words in code
+// page 866, lines end with CR LF.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+// A small, fast, fully specified random sequence (splitmix64).
+class Random {
+ public:
+  explicit Random(uint64_t seed) : state_(seed) {}
+  uint64_t Next();
+  // A number in 0..bound-1 (bound > 0).
+  uint32_t Below(uint32_t bound) { return static_cast<uint32_t>(Next() % bound); }
+  // A number in low..high.
+  int32_t Between(int32_t low, int32_t high) {
+    return low + static_cast<int32_t>(Below(static_cast<uint32_t>(high - low + 1)));
+  }
+
+ private:
+  uint64_t state_;
+};
+
+// The files of one run of the program: the two data files and its standard input.
+struct DataSet {
+  std::string stat_file;      // creastat.txt
+  std::string question_file;  // creaques.txt
+  std::string answers;        // standard input; empty for a run that ends at the first question
+};
+
+// count distinct capitalised words of 4 to 10 letters.
+std::vector<std::string> DistinctNames(Random& random, int count);
+
+// A creature stat file in the ordinary style (aligned columns, a blank line after each
+// creature) giving each of creatures creatures a value on every stat; stat i belongs to group
+// i % groups.
+std::string StatFileFor(Random& random, const std::vector<std::string>& stats, int creatures,
+                        int groups);
+
+// About size bytes of ordinary creature stat records: creatures from a pool of 48, the given
+// stats in 16 groups, values -10..20, a blank line after each creature's run.
+std::string OrdinaryStatRecords(Random& random, const std::vector<std::string>& stats,
+                                std::size_t size);
+
+// About size bytes of a questionnaire in the ordinary style: comments, quoted questions and
+// options, one to four effects per option on the given stats, CR LF.
+std::string OrdinaryQuestions(Random& random, const std::vector<std::string>& stats,
+                              std::size_t size);
+
+// A questionnaire that is mostly effects: lines options, each with eight effects on stats
+// drawn from stats, every stat name padded with spaces to width. Two calls with equally seeded
+// random sequences give files with the same tokens at the same places apart from the stat
+// names, and of the same size when width is at least the longest name of both.
+std::string EffectHeavyQuestions(Random& random, const std::vector<std::string>& stats, int lines,
+                                 std::size_t width);
+
+// The first bytes of text up to and including the last line end within size bytes.
+std::string LinesWithin(const std::string& text, std::size_t size);
+
+// The data set with every table at its capacity: 64 creatures with values on all 256 stats of
+// 64 groups, 256 questions with 4 options each and 4 effects per option (4096), and an answer
+// sheet that answers every question and the closing pause.
+DataSet MaximumCapacity(uint64_t seed);
+
+// Stat names for the per-token cost comparison: 8 short ones (3 to 5 characters), or 256 long
+// ones (kLongNameWidth characters) that share an 18-character prefix.
+inline constexpr std::size_t kLongNameWidth = 21;
+std::vector<std::string> ShortStatNames();
+std::vector<std::string> LongPrefixedStatNames();
+
+}  // namespace bench
