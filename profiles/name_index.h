@@ -1,22 +1,84 @@
 // A hash index from names to their positions in a fixed-capacity name table.
 //
 // The profile tables look names up for every word of a data file, so a lookup must not cost
-// more as the table fills. The index keeps, for each stored name, its position and its hash
-// (length-checked FNV-1a) in an open-addressing table four times the table's capacity; the
-// names themselves stay in the table that owns them. Since names are unique in their table,
-// a lookup finds the one position a scan from the start would.
+// more as the table fills, nor much more for a long name than for a short one. The index keeps,
+// for each stored name, its position and its hash in an open-addressing table four times the
+// table's capacity; the names themselves stay in the table that owns them. A name longer than
+// every stored one is rejected at once. Since names are unique in their table, a lookup finds
+// the one position a scan from the start would.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string_view>
 
 namespace creast_u {
 
+namespace name_bytes {
+
+// The 8 or 4 bytes at p, in memory order, at any alignment.
+inline uint64_t Load64(const char* p) {
+  uint64_t value;
+  std::memcpy(&value, p, sizeof value);
+  return value;
+}
+inline uint64_t Load32(const char* p) {
+  uint32_t value;
+  std::memcpy(&value, p, sizeof value);
+  return value;
+}
+
+inline uint64_t Mix(uint64_t h) {
+  h ^= h >> 32;
+  h *= 0xD6E8FEB86659FD93ull;
+  return h ^ (h >> 32);
+}
+
+}  // namespace name_bytes
+
+// Hashes name 8 bytes at a time: a name of 8 bytes or more as words of 8, the last one
+// overlapping the one before, a shorter one as two overlapping halves, so that every byte
+// counts and no byte outside the name is read. Each step costs one multiplication, whatever
+// prefix names share.
 inline uint32_t HashName(std::string_view name) {
-  uint32_t hash = 2166136261u;
-  for (char c : name) hash = (hash ^ static_cast<unsigned char>(c)) * 16777619u;
-  return hash;
+  using name_bytes::Load32;
+  using name_bytes::Load64;
+  using name_bytes::Mix;
+  const char* p = name.data();
+  const std::size_t n = name.size();
+  uint64_t h = 0x9E3779B97F4A7C15ull * (n + 1);
+  if (n >= 8) {
+    for (std::size_t i = 0; i + 8 < n; i += 8) h = Mix(h ^ Load64(p + i));
+    h = Mix(h ^ Load64(p + n - 8));
+  } else if (n >= 4) {
+    h = Mix(h ^ (Load32(p) << 32 | Load32(p + n - 4)));
+  } else if (n > 0) {
+    uint64_t bytes = uint64_t{static_cast<unsigned char>(p[0])} << 16 |
+                     uint64_t{static_cast<unsigned char>(p[n / 2])} << 8 |
+                     static_cast<unsigned char>(p[n - 1]);
+    h = Mix(h ^ bytes);
+  }
+  return static_cast<uint32_t>(h);
+}
+
+// Byte-for-byte equality of two names, compared in the same overlapping words.
+inline bool SameName(std::string_view a, std::string_view b) {
+  using name_bytes::Load32;
+  using name_bytes::Load64;
+  const std::size_t n = a.size();
+  if (b.size() != n) return false;
+  const char* p = a.data();
+  const char* q = b.data();
+  if (n >= 8) {
+    for (std::size_t i = 0; i + 8 < n; i += 8) {
+      if (Load64(p + i) != Load64(q + i)) return false;
+    }
+    return Load64(p + n - 8) == Load64(q + n - 8);
+  }
+  if (n >= 4) return Load32(p) == Load32(q) && Load32(p + n - 4) == Load32(q + n - 4);
+  return n == 0 || (p[0] == q[0] && p[n / 2] == q[n / 2] && p[n - 1] == q[n - 1]);
 }
 
 template <int Capacity>
@@ -38,7 +100,7 @@ class NameIndex {
     for (uint32_t i = hash & kMask;; i = (i + 1) & kMask) {
       const Slot& slot = slots_[i];
       if (slot.position < 0) return -1;
-      if (slot.hash == hash && name_at(slot.position) == name) return slot.position;
+      if (slot.hash == hash && SameName(name_at(slot.position), name)) return slot.position;
     }
   }
 

@@ -2,27 +2,51 @@
 
 #include "profiles/load_observer.h"
 #include "profiles/profile_tables.h"
+#include "runtime/byte_scan.h"
 
 namespace creast_u {
-uint64_t ReadWord(runtime::TextFile& file, std::string& word) {
-  word.clear();
-  uint64_t start = 0;
-  while (!file.AtEnd()) {
+
+using runtime::Block16;
+
+namespace {
+
+// Reads a word wherever the buffer ends and however long the word and the blanks before it
+// are. Kept out of line, so that the common case does not pay for its registers.
+[[gnu::noinline]] uint64_t ReadWordAcrossBlocks(runtime::TextFile& file, std::string& word) {
+  if (file.SkipBlanks()) return file.Position();
+  uint64_t start = file.Position();
+  while (true) {
     // Take the buffered run of word characters in one step; a word may span blocks.
     const uint8_t* next = file.Next();
     std::size_t available = file.Available();
-    std::size_t run = 0;
-    while (run < available && next[run] > ' ') ++run;
-    if (word.empty()) start = file.Position();
+    std::size_t run =
+        runtime::RunLength(next, available, [](Block16 block) { return block.AtMost(' '); });
     word.append(reinterpret_cast<const char*>(next), run);
     file.Take(run);
-    if (run == available) continue;
-    // next[run] is a blank, or the Ctrl-Z that ends the file (left for AtEnd to see).
-    if (next[run] == runtime::kCtrlZ) continue;
-    file.Take(1);
-    if (!word.empty()) return start;
+    if (run < available) {
+      // next[run] is a blank, which is taken, or the Ctrl-Z that ends the file, which stays.
+      if (next[run] != runtime::kCtrlZ) file.Take(1);
+      return start;
+    }
+    if (file.AtEnd()) return start;
   }
-  return word.empty() ? file.Position() : start;
+}
+
+}  // namespace
+
+uint64_t ReadWord(runtime::TextFile& file, std::string& word) {
+  word.clear();
+  std::size_t blanks, length;
+  if (!file.FindBufferedWord(blanks, length)) return ReadWordAcrossBlocks(file, word);
+  // A copy of a whole block costs the same whatever the word's length, which keeps the copy
+  // free of length-dependent branches; the reader's slack makes it safe.
+  const uint8_t* next = file.Next();
+  word.append(reinterpret_cast<const char*>(next + blanks), 16);
+  word.resize(length);
+  uint64_t start = file.Position() + blanks;
+  // The blank after the word is taken; the Ctrl-Z that ends the file stays.
+  file.Take(blanks + length + (next[blanks + length] != runtime::kCtrlZ ? 1 : 0));
+  return start;
 }
 
 namespace {

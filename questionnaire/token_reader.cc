@@ -1,7 +1,12 @@
 #include "questionnaire/token_reader.h"
 
+#include <algorithm>
 #include <array>
+#include <bit>
+#include <cstddef>
 #include <cstdint>
+
+#include "runtime/byte_scan.h"
 
 namespace creaques {
 namespace {
@@ -10,49 +15,143 @@ enum class Mode { kPlain, kBracket, kDoubleQuoted, kSingleQuoted };
 
 constexpr bool IsDelimiter(uint8_t c) { return c == ';' || c == ',' || c == ':' || c == '='; }
 
-// Byte classes for the fast paths: characters that, in the given mode, are appended to the
-// token and change nothing but the token (they reset the control run and clear at-start).
-constexpr uint8_t kPlainRun = 1;         // plain mode: above 32, no quote, '<' or delimiter
-constexpr uint8_t kDoubleQuotedRun = 2;  // inside "...": tab, 32 and above except '"'
-constexpr uint8_t kSingleQuotedRun = 4;  // inside '...': tab, 32 and above except '\''
-constexpr uint8_t kBracketRun = 8;       // inside <...>: tab, 32 and above except '>'
+using runtime::Block16;
 
-constexpr std::array<uint8_t, 256> MakeClasses() {
-  std::array<uint8_t, 256> classes{};
-  classes['\t'] = kDoubleQuotedRun | kSingleQuotedRun | kBracketRun;
-  for (int c = ' '; c < 256; ++c) {
-    uint8_t bits = kDoubleQuotedRun | kSingleQuotedRun | kBracketRun;
-    if (c > ' ' && c != '"' && c != '\'' && c != '<' && !IsDelimiter(static_cast<uint8_t>(c))) {
-      bits |= kPlainRun;
+// What the first byte of a token (never a blank) makes of it.
+constexpr uint8_t kWordStart = 0;       // a word
+constexpr uint8_t kDelimiterStart = 1;  // a delimiter token
+constexpr uint8_t kTextStart = 2;       // a quoted or bracketed text: '"', '\'', '<'
+
+constexpr std::array<uint8_t, 256> MakeFirstByteKinds() {
+  std::array<uint8_t, 256> kinds{};
+  for (int c = 0; c < 256; ++c) {
+    uint8_t byte = static_cast<uint8_t>(c);
+    kinds[c] = IsDelimiter(byte)                            ? kDelimiterStart
+               : byte == '"' || byte == '\'' || byte == '<' ? kTextStart
+                                                            : kWordStart;
+  }
+  return kinds;
+}
+
+constexpr std::array<uint8_t, 256> kFirstByteKinds = MakeFirstByteKinds();
+
+// The run of bytes at p (count of them, the reader's slack after them) that plain mode appends
+// to a token as they are and that change nothing else: codes above 32 other than a quote, an
+// apostrophe, '<' and the delimiters. ',' is 2C and ':' ';' '<' '=' are 3A..3D.
+std::size_t PlainRun(const uint8_t* p, std::size_t count) {
+  return runtime::RunLength(p, count, [](Block16 b) {
+    return b.AtMost(' ') | b.Equal('"') | b.Equal('\'') | b.Equal(',') | b.InRange(':', '=');
+  });
+}
+
+// The byte that ends a quoted or bracketed text.
+constexpr uint8_t CloseOf(Mode mode) {
+  return mode == Mode::kBracket ? '>' : mode == Mode::kDoubleQuoted ? '"' : '\'';
+}
+
+// The same inside quotes or brackets, where close is the byte that ends the mode: tabs and
+// codes 32 and above other than close. tabs is set when the run holds a tab, which the token
+// gets as a space.
+std::size_t QuotedRun(const uint8_t* p, std::size_t count, uint8_t close, bool& tabs) {
+  uint32_t tabs_before = 0;
+  for (std::size_t i = 0;; i += 16) {
+    Block16 block = Block16::Load(p + i);
+    uint32_t tab = block.Equal('\t');
+    uint32_t stop = (block.AtMost(31) & ~tab) | block.Equal(close);
+    if (stop != 0 || count - i <= 16) {
+      std::size_t in_block = stop != 0 ? static_cast<std::size_t>(std::countr_zero(stop)) : 16;
+      if (in_block > count - i) in_block = count - i;
+      tabs_before |= tab & ((uint32_t{1} << in_block) - 1);
+      if (tabs_before != 0) tabs = true;
+      return i + in_block;
     }
-    if (c == '"') bits &= static_cast<uint8_t>(~kDoubleQuotedRun);
-    if (c == '\'') bits &= static_cast<uint8_t>(~kSingleQuotedRun);
-    if (c == '>') bits &= static_cast<uint8_t>(~kBracketRun);
-    classes[c] = bits;
+    tabs_before |= tab;
   }
-  return classes;
 }
 
-constexpr std::array<uint8_t, 256> kClasses = MakeClasses();
-
-constexpr uint8_t RunClass(Mode mode) {
-  switch (mode) {
-    case Mode::kPlain:
-      return kPlainRun;
-    case Mode::kBracket:
-      return kBracketRun;
-    case Mode::kDoubleQuoted:
-      return kDoubleQuotedRun;
-    case Mode::kSingleQuoted:
-      return kSingleQuotedRun;
+// Reads the token at the front of the buffered bytes when all of it, and the byte that decides
+// where it ends, is buffered, and its shape is a common one: a delimiter; a word that ends at a
+// blank (taken), a delimiter or '<' (left for the next token); a quoted text without control
+// characters, up to the byte after its closing quote (taken unless it begins the next token,
+// and appended unless it is a blank); a bracketed text without control characters. Returns
+// false, having taken nothing, for anything else.
+bool ReadBufferedToken(runtime::ByteFile& file, std::string& token, uint64_t& start) {
+  const uint8_t* next = file.Next();
+  std::size_t available = file.Available();
+  if (available == 0) return false;
+  // Blanks before a token are skipped; a short run of them is found in the first block.
+  auto kept_bytes = [](Block16 block) { return ~block.AtMost(' ') & 0xFFFF; };
+  uint32_t kept = kept_bytes(Block16::Load(next));
+  std::size_t blanks = kept != 0 ? static_cast<std::size_t>(std::countr_zero(kept))
+                       : available > 16
+                           ? 16 + runtime::RunLength(next + 16, available - 16, kept_bytes)
+                           : 16;
+  if (blanks >= available) return false;
+  const uint8_t* t = next + blanks;
+  std::size_t count = available - blanks;
+  uint8_t first = t[0];
+  std::size_t used;  // bytes of t the token takes
+  uint8_t kind = kFirstByteKinds[first];
+  if (kind == kWordStart) {
+    std::size_t run = PlainRun(t, count);
+    if (run >= count) return false;
+    uint8_t after = t[run];
+    if (after == '"' || after == '\'') return false;  // a quote opens inside the word
+    if (run <= 16) {
+      // A copy of a whole block costs the same whatever the word's length, which keeps the
+      // copy free of length-dependent branches; the slack after the buffer makes it safe.
+      token.append(reinterpret_cast<const char*>(t), 16);
+      token.resize(run);
+    } else {
+      token.append(reinterpret_cast<const char*>(t), run);
+    }
+    used = after <= ' ' ? run + 1 : run;
+  } else if (kind == kDelimiterStart) {
+    token.push_back(static_cast<char>(first));
+    used = 1;
+  } else {
+    // Inside quotes or brackets every byte but the closing one is kept; a tab becomes a space.
+    // The control run is 0 at the closing byte, as no control character came before it.
+    uint8_t close = first == '<' ? '>' : first;
+    bool tabs = false;
+    std::size_t run = 1 + QuotedRun(t + 1, count - 1, close, tabs);
+    if (run + 1 >= count || t[run] != close) return false;
+    if (first == '<') {
+      token.append(reinterpret_cast<const char*>(t), run + 1);  // '>' is kept and ends it
+      used = run + 1;
+    } else {
+      // The closing quote is dropped; the byte after it ends the token.
+      token.append(reinterpret_cast<const char*>(t), run);
+      token[0] = '"';
+      uint8_t after = t[run + 1];
+      if (IsDelimiter(after) || after == '<') {
+        used = run + 1;
+      } else {
+        if (after > ' ') token.push_back(after == '\'' ? '"' : static_cast<char>(after));
+        used = run + 2;
+      }
+    }
+    if (tabs) std::replace(token.begin(), token.end(), '\t', ' ');
   }
-  return 0;
+  start = file.Position() + blanks;
+  file.Take(blanks + used);
+  return true;
 }
 
-}  // namespace
-
-uint64_t ReadToken(runtime::ByteFile& file, std::string& token) {
-  token.clear();
+// Reads a token step by step, for every shape and wherever the buffer ends. Kept out of line,
+// so that the short way does not pay for its registers.
+[[gnu::noinline]] uint64_t ReadTokenStepByStep(runtime::ByteFile& file, std::string& token) {
+  // Before the first character of a token every byte up to code 32 is dropped (as a blank at
+  // the start, or as part of a run of control characters), and the first byte that stays sets
+  // the control run back to 0 whatever it is; so the blanks before a token are skipped as a
+  // run.
+  while (!file.AtEnd()) {
+    std::size_t available = file.Available();
+    std::size_t blanks = runtime::RunLength(file.Next(), available,
+                                            [](Block16 b) { return ~b.AtMost(' ') & 0xFFFF; });
+    file.Take(blanks);
+    if (blanks < available) break;
+  }
   uint64_t start = 0;
   Mode mode = Mode::kPlain;
   bool at_start = true;
@@ -62,23 +161,21 @@ uint64_t ReadToken(runtime::ByteFile& file, std::string& token) {
   while (!file.AtEnd()) {
     // Fast path: a run of characters that are simply appended in this mode. A tab inside
     // quotes or brackets belongs to the run too and is appended as a space. In plain mode a
-    // run is appended only once the token has begun, so blanks at the start still go through
-    // the steps below; once closed, the next appended character ends the token.
+    // run is appended only once the token has begun, so the first character still goes
+    // through the steps below; once closed, the next appended character ends the token.
     if (!closed && (mode != Mode::kPlain || !at_start)) {
       const uint8_t* next = file.Next();
       std::size_t available = file.Available();
-      uint8_t run_class = RunClass(mode);
-      std::size_t run = 0;
-      while (run < available && (kClasses[next[run]] & run_class)) ++run;
+      bool tabs = false;
+      std::size_t run = mode == Mode::kPlain ? PlainRun(next, available)
+                                             : QuotedRun(next, available, CloseOf(mode), tabs);
       if (run > 0) {
-        std::size_t appended_from = token.size();
+        std::size_t begin = token.size();
         token.append(reinterpret_cast<const char*>(next), run);
         file.Take(run);
         control_run = 0;
-        if (mode != Mode::kPlain) {
-          for (std::size_t i = appended_from; i < token.size(); ++i) {
-            if (token[i] == '\t') token[i] = ' ';
-          }
+        if (tabs) {
+          std::replace(token.begin() + static_cast<std::ptrdiff_t>(begin), token.end(), '\t', ' ');
         }
         continue;
       }
@@ -139,6 +236,16 @@ uint64_t ReadToken(runtime::ByteFile& file, std::string& token) {
     if (closed) return start;
   }
   return at_start ? file.Position() : start;
+}
+
+}  // namespace
+
+uint64_t ReadToken(runtime::ByteFile& file, std::string& token) {
+  token.clear();
+  uint64_t start;
+  if (ReadBufferedToken(file, token, start)) return start;
+  token.clear();
+  return ReadTokenStepByStep(file, token);
 }
 
 }  // namespace creaques

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <cstring>
 
 #include "runtime/failure.h"
 #include "runtime/io_error.h"
@@ -49,16 +50,12 @@ std::size_t ReadBufferSize() { return read_buffer_size; }
 
 ByteFile::ByteFile(const char* name)
     : fd_(OpenForReading(name)),
-      buffer_(new uint8_t[read_buffer_size + 1]),
+      buffer_(new uint8_t[1 + read_buffer_size + kReadSlack]),
       block_size_(read_buffer_size),
       next_(buffer_.get() + 1),
       end_(next_) {}
 
 ByteFile::~ByteFile() { close(fd_); }
-
-uint64_t ByteFile::Position() const {
-  return block_offset_ + static_cast<uint64_t>(next_ - buffer_.get()) - 1;
-}
 
 bool ByteFile::Refill() {
   if (eof_) return false;
@@ -72,6 +69,7 @@ bool ByteFile::Refill() {
   block_offset_ += static_cast<uint64_t>(end_ - block);
   next_ = block;
   end_ = block + count;
+  std::memset(end_, 0, kReadSlack);
   if (count == 0) eof_ = true;
   return count > 0;
 }

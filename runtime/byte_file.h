@@ -37,6 +37,9 @@ class ByteFile {
   uint8_t Get() { return *next_++; }
 
   // The buffered bytes not yet taken, at least one unless AtEnd(); Take(n) takes n of them.
+  // The kReadSlack bytes after them may be read too (they are zero or stale, never file
+  // bytes), so that a scan can load whole blocks.
+  static constexpr std::size_t kReadSlack = 16;
   const uint8_t* Next() const { return next_; }
   std::size_t Available() const { return static_cast<std::size_t>(end_ - next_); }
   void Take(std::size_t count) { next_ += count; }
@@ -46,13 +49,16 @@ class ByteFile {
   void StepBack() { --next_; }
 
   // The offset in the file of the next byte.
-  uint64_t Position() const;
+  uint64_t Position() const {
+    return block_offset_ + static_cast<uint64_t>(next_ - buffer_.get()) - 1;
+  }
 
  private:
   bool Refill();
 
   int fd_;
-  std::unique_ptr<uint8_t[]> buffer_;  // buffer_[0] keeps the byte before the block
+  // buffer_[0] keeps the byte before the block, then come the block and kReadSlack bytes.
+  std::unique_ptr<uint8_t[]> buffer_;
   std::size_t block_size_;
   uint8_t* next_;
   uint8_t* end_;

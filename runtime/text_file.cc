@@ -1,21 +1,52 @@
 #include "runtime/text_file.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string_view>
 
+#include "runtime/byte_scan.h"
 #include "runtime/failure.h"
 #include "runtime/integer_text.h"
 #include "runtime/io_error.h"
 
 namespace runtime {
 
+bool TextFile::SkipBlanks() {
+  while (!AtEnd()) {
+    // A Ctrl-Z is a blank by its code, but it ends the file: the run stops there too.
+    std::size_t available = Available();
+    std::size_t blanks = RunLength(Next(), available, [](Block16 block) {
+      return (~block.AtMost(' ') & 0xFFFF) | block.Equal(kCtrlZ);
+    });
+    Take(blanks);
+    if (blanks < available) break;
+  }
+  return AtEnd();
+}
+
 int32_t ReadInteger(TextFile& file) {
-  while (!file.AtEnd() && file.Peek() <= ' ') file.Get();
-  if (file.AtEnd()) return 0;
+  std::size_t blanks, buffered;
+  if (file.FindBufferedWord(blanks, buffered)) {
+    // The whole run is buffered and shorter than 32 characters: convert it where it lies.
+    std::optional<int32_t> value = ParseInteger(
+        std::string_view(reinterpret_cast<const char*>(file.Next()) + blanks, buffered));
+    file.Take(blanks + buffered);
+    if (!value) FailIo(kInvalidNumericInput, FailSite::kTextInteger);
+    return *value;
+  }
+  if (file.SkipBlanks()) return 0;
   constexpr std::size_t kMaxLength = 32;
   char run[kMaxLength];
   std::size_t length = 0;
-  while (length < kMaxLength && !file.AtEnd() && file.Peek() > ' ') {
-    run[length++] = static_cast<char>(file.Get());
+  while (length < kMaxLength && !file.AtEnd()) {
+    // The run ends at a blank or a Ctrl-Z, both left unread, or after its 32nd character.
+    std::size_t limit = std::min(file.Available(), kMaxLength - length);
+    std::size_t count =
+        RunLength(file.Next(), limit, [](Block16 block) { return block.AtMost(' '); });
+    std::memcpy(run + length, file.Next(), count);
+    file.Take(count);
+    length += count;
+    if (count < limit) break;
   }
   std::optional<int32_t> value = ParseInteger(std::string_view(run, length));
   if (!value) FailIo(kInvalidNumericInput, FailSite::kTextInteger);

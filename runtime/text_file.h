@@ -4,9 +4,12 @@
 // nothing after a Ctrl-Z is ever read.
 #pragma once
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 
 #include "runtime/byte_file.h"
+#include "runtime/byte_scan.h"
 
 namespace runtime {
 
@@ -33,6 +36,32 @@ class TextFile {
   void Take(std::size_t count) { file_.Take(count); }
 
   uint64_t Position() const { return file_.Position(); }
+
+  // Takes the blanks (every character up to code 32) before the next other character or the
+  // end of the file; returns AtEnd().
+  bool SkipBlanks();
+
+  // Finds the next word (a run of characters above code 32) among the buffered characters in
+  // the common case: fewer than 16 blanks before it, fewer than 16 characters in it, and the
+  // character after it buffered too (a blank or the Ctrl-Z that ends the file). Then sets
+  // blanks and length, so that the word is Next()[blanks .. blanks + length), and returns
+  // true; otherwise returns false. Takes nothing.
+  bool FindBufferedWord(std::size_t& blanks, std::size_t& length) const {
+    std::size_t available = file_.Available();
+    if (ended_ || available == 0) return false;
+    const uint8_t* next = file_.Next();
+    uint32_t kept = (~Block16::Load(next).AtMost(' ') & 0xFFFF) | Block16::Load(next).Equal(kCtrlZ);
+    if (kept == 0) return false;
+    std::size_t b = static_cast<std::size_t>(std::countr_zero(kept));
+    if (b >= available || next[b] == kCtrlZ) return false;
+    uint32_t ends = Block16::Load(next + b).AtMost(' ');
+    if (ends == 0) return false;
+    std::size_t l = static_cast<std::size_t>(std::countr_zero(ends));
+    if (b + l >= available) return false;
+    blanks = b;
+    length = l;
+    return true;
+  }
 
  private:
   ByteFile file_;

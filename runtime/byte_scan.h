@@ -1,0 +1,97 @@
+// Tests on 16 bytes at once, for the readers' scans over buffered bytes.
+//
+// A Block16 holds 16 consecutive bytes; each test returns a mask with bit i set when byte i
+// passes it. The readers combine the masks into "where does this run stop" and find the first
+// set bit. On processors with SSE2 (every x86-64) the tests are vector instructions; elsewhere
+// they are plain loops that give the same masks.
+#pragma once
+
+#include <bit>
+#include <cstddef>
+#include <cstdint>
+#include <cstring>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace runtime {
+
+#if defined(__SSE2__)
+
+class Block16 {
+ public:
+  // Loads the 16 bytes at p; all of them must be readable (see ByteFile::kReadSlack).
+  static Block16 Load(const uint8_t* p) {
+    return Block16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+  }
+
+  // Bytes whose code is at most limit.
+  uint32_t AtMost(uint8_t limit) const {
+    return Mask(_mm_cmpeq_epi8(_mm_min_epu8(v_, Splat(limit)), v_));
+  }
+  // Bytes equal to c.
+  uint32_t Equal(uint8_t c) const { return Mask(_mm_cmpeq_epi8(v_, Splat(c))); }
+  // Bytes whose code lies in low..high.
+  uint32_t InRange(uint8_t low, uint8_t high) const {
+    __m128i offset = _mm_sub_epi8(v_, Splat(low));
+    uint8_t width = static_cast<uint8_t>(high - low);
+    return Mask(_mm_cmpeq_epi8(_mm_min_epu8(offset, Splat(width)), offset));
+  }
+
+ private:
+  explicit Block16(__m128i v) : v_(v) {}
+  static __m128i Splat(uint8_t c) { return _mm_set1_epi8(static_cast<char>(c)); }
+  static uint32_t Mask(__m128i bytes) { return static_cast<uint32_t>(_mm_movemask_epi8(bytes)); }
+
+  __m128i v_;
+};
+
+#else
+
+class Block16 {
+ public:
+  static Block16 Load(const uint8_t* p) {
+    Block16 block;
+    std::memcpy(block.b_, p, 16);
+    return block;
+  }
+
+  uint32_t AtMost(uint8_t limit) const {
+    uint32_t mask = 0;
+    for (int i = 0; i < 16; ++i) mask |= uint32_t{b_[i] <= limit} << i;
+    return mask;
+  }
+  uint32_t Equal(uint8_t c) const {
+    uint32_t mask = 0;
+    for (int i = 0; i < 16; ++i) mask |= uint32_t{b_[i] == c} << i;
+    return mask;
+  }
+  uint32_t InRange(uint8_t low, uint8_t high) const {
+    uint32_t mask = 0;
+    for (int i = 0; i < 16; ++i) mask |= uint32_t{b_[i] >= low && b_[i] <= high} << i;
+    return mask;
+  }
+
+ private:
+  uint8_t b_[16];
+};
+
+#endif
+
+// The length of the run at the start of the count bytes at p that holds no byte stop() marks,
+// where stop(block) gives the mask of the bytes a run must stop at. Reads in blocks of 16, so
+// up to 15 bytes past p + count must be readable; they never count.
+template <typename Stop>
+inline std::size_t RunLength(const uint8_t* p, std::size_t count, Stop stop) {
+  for (std::size_t i = 0; i < count; i += 16) {
+    uint32_t mask = stop(Block16::Load(p + i));
+    if (mask != 0) {
+      std::size_t at = i + static_cast<std::size_t>(std::countr_zero(mask));
+      return at < count ? at : count;
+    }
+  }
+  return count;
+}
+
+}  // namespace runtime
