@@ -40,25 +40,7 @@ std::optional<int32_t> ParseDecimal(std::string_view digits, bool negative) {
 
 }  // namespace
 
-std::optional<int32_t> ParseInteger(std::string_view text) {
-  // Most values are a few decimal digits with an optional sign; up to 9 digits cannot leave
-  // the 32-bit range. Anything else takes the full way below.
-  if (!text.empty() && text.size() <= 10) {
-    const char* p = text.data();
-    std::size_t i = p[0] == '-' || p[0] == '+' ? 1 : 0;
-    std::size_t digits = text.size() - i;
-    if (digits >= 1 && digits <= 9) {
-      uint32_t value = 0;
-      for (; i < text.size(); ++i) {
-        uint32_t d = static_cast<uint32_t>(static_cast<unsigned char>(p[i])) - '0';
-        if (d > 9) break;
-        value = value * 10 + d;
-      }
-      if (i == text.size()) {
-        return p[0] == '-' ? -static_cast<int32_t>(value) : static_cast<int32_t>(value);
-      }
-    }
-  }
+std::optional<int32_t> ParseIntegerText(std::string_view text) {
   size_t start = text.find_first_not_of(' ');
   if (start == std::string_view::npos) return std::nullopt;
   text.remove_prefix(start);
