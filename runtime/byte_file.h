@@ -39,7 +39,7 @@ class ByteFile {
   // The buffered bytes not yet taken, at least one unless AtEnd(); Take(n) takes n of them.
   // The kReadSlack bytes after them may be read too (they are zero or stale, never file
   // bytes), so that a scan can load whole blocks.
-  static constexpr std::size_t kReadSlack = 16;
+  static constexpr std::size_t kReadSlack = 32;
   const uint8_t* Next() const { return next_; }
   std::size_t Available() const { return static_cast<std::size_t>(end_ - next_); }
   void Take(std::size_t count) { next_ += count; }

@@ -21,7 +21,7 @@ namespace runtime {
 
 class Block16 {
  public:
-  // Loads the 16 bytes at p; all of them must be readable (see ByteFile::kReadSlack).
+  // Loads the 16 bytes at p; all of them must be readable (ByteFile::kReadSlack).
   static Block16 Load(const uint8_t* p) {
     return Block16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
   }
@@ -78,6 +78,21 @@ class Block16 {
 };
 
 #endif
+
+// 32 consecutive bytes, tested as two blocks of 16: the masks have bit i for byte i.
+class Block32 {
+ public:
+  static Block32 Load(const uint8_t* p) { return Block32(Block16::Load(p), Block16::Load(p + 16)); }
+  uint32_t AtMost(uint8_t limit) const { return low_.AtMost(limit) | high_.AtMost(limit) << 16; }
+  uint32_t Equal(uint8_t c) const { return low_.Equal(c) | high_.Equal(c) << 16; }
+  uint32_t InRange(uint8_t low, uint8_t high) const {
+    return low_.InRange(low, high) | high_.InRange(low, high) << 16;
+  }
+
+ private:
+  Block32(Block16 low, Block16 high) : low_(low), high_(high) {}
+  Block16 low_, high_;
+};
 
 // The length of the run at the start of the count bytes at p that holds no byte stop() marks,
 // where stop(block) gives the mask of the bytes a run must stop at. Reads in blocks of 16, so

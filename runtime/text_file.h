@@ -42,24 +42,27 @@ class TextFile {
   bool SkipBlanks();
 
   // Finds the next word (a run of characters above code 32) among the buffered characters in
-  // the common case: fewer than 16 blanks before it, fewer than 16 characters in it, and the
-  // character after it buffered too (a blank or the Ctrl-Z that ends the file). Then sets
-  // blanks and length, so that the word is Next()[blanks .. blanks + length), and returns
-  // true; otherwise returns false. Takes nothing.
+  // the common case: the blanks before it, the word (at most 16 characters) and the character
+  // after it (a blank or the Ctrl-Z that ends the file) all lie in the next 32 buffered
+  // characters. Then sets blanks and length, so that the word is Next()[blanks .. blanks +
+  // length), and returns true; otherwise returns false. Takes nothing. Everything is read off
+  // one load of 32 bytes, so that the next word can start as soon as this one is found.
   bool FindBufferedWord(std::size_t& blanks, std::size_t& length) const {
     std::size_t available = file_.Available();
     if (ended_ || available == 0) return false;
-    const uint8_t* next = file_.Next();
-    uint32_t kept = (~Block16::Load(next).AtMost(' ') & 0xFFFF) | Block16::Load(next).Equal(kCtrlZ);
-    if (kept == 0) return false;
-    std::size_t b = static_cast<std::size_t>(std::countr_zero(kept));
-    if (b >= available || next[b] == kCtrlZ) return false;
-    uint32_t ends = Block16::Load(next + b).AtMost(' ');
-    if (ends == 0) return false;
-    std::size_t l = static_cast<std::size_t>(std::countr_zero(ends));
-    if (b + l >= available) return false;
-    blanks = b;
-    length = l;
+    Block32 window = Block32::Load(file_.Next());
+    uint32_t blank = window.AtMost(' ');  // a Ctrl-Z among them
+    uint32_t ctrl_z = window.Equal(kCtrlZ);
+    uint32_t word_or_end = ~blank | ctrl_z;
+    if (word_or_end == 0) return false;
+    std::size_t start = static_cast<std::size_t>(std::countr_zero(word_or_end));
+    if (start >= available || (ctrl_z >> start & 1) != 0) return false;
+    uint32_t after = blank & (~uint32_t{0} << start);
+    if (after == 0) return false;
+    std::size_t end = static_cast<std::size_t>(std::countr_zero(after));
+    if (end >= available || end - start > 16) return false;
+    blanks = start;
+    length = end - start;
     return true;
   }
 
