@@ -1,7 +1,6 @@
 #include "questionnaire/token_reader.h"
 
 #include <algorithm>
-#include <array>
 #include <bit>
 #include <cstddef>
 #include <cstdint>
@@ -16,24 +15,6 @@ enum class Mode { kPlain, kBracket, kDoubleQuoted, kSingleQuoted };
 constexpr bool IsDelimiter(uint8_t c) { return c == ';' || c == ',' || c == ':' || c == '='; }
 
 using runtime::Block16;
-
-// What the first byte of a token (never a blank) makes of it.
-constexpr uint8_t kWordStart = 0;       // a word
-constexpr uint8_t kDelimiterStart = 1;  // a delimiter token
-constexpr uint8_t kTextStart = 2;       // a quoted or bracketed text: '"', '\'', '<'
-
-constexpr std::array<uint8_t, 256> MakeFirstByteKinds() {
-  std::array<uint8_t, 256> kinds{};
-  for (int c = 0; c < 256; ++c) {
-    uint8_t byte = static_cast<uint8_t>(c);
-    kinds[c] = IsDelimiter(byte)                            ? kDelimiterStart
-               : byte == '"' || byte == '\'' || byte == '<' ? kTextStart
-                                                            : kWordStart;
-  }
-  return kinds;
-}
-
-constexpr std::array<uint8_t, 256> kFirstByteKinds = MakeFirstByteKinds();
 
 // The run of bytes at p (count of them, the reader's slack after them) that plain mode appends
 // to a token as they are and that change nothing else: codes above 32 other than a quote, an
@@ -69,72 +50,89 @@ std::size_t QuotedRun(const uint8_t* p, std::size_t count, uint8_t close, bool& 
   }
 }
 
+// Reads into token the quoted or bracketed text that begins at t (count bytes buffered there)
+// when it holds no control character and it and the byte after it are buffered; returns how
+// many bytes it takes, or 0 when it is not such a text. Inside quotes or brackets every byte
+// but the closing one is kept; a tab becomes a space. The control run is 0 at the closing
+// byte, as no control character came before it.
+std::size_t ReadBufferedText(const uint8_t* t, std::size_t count, std::string& token) {
+  uint8_t first = t[0];
+  uint8_t close = first == '<' ? '>' : first;
+  bool tabs = false;
+  std::size_t run = 1 + QuotedRun(t + 1, count - 1, close, tabs);
+  if (run + 1 >= count || t[run] != close) return 0;
+  std::size_t used;
+  if (first == '<') {
+    token.append(reinterpret_cast<const char*>(t), run + 1);  // '>' is kept and ends it
+    used = run + 1;
+  } else {
+    // The closing quote is dropped; the byte after it ends the token.
+    token.append(reinterpret_cast<const char*>(t), run);
+    token[0] = '"';
+    uint8_t after = t[run + 1];
+    if (IsDelimiter(after) || after == '<') {
+      used = run + 1;
+    } else {
+      if (after > ' ') token.push_back(after == '\'' ? '"' : static_cast<char>(after));
+      used = run + 2;
+    }
+  }
+  if (tabs) std::replace(token.begin(), token.end(), '\t', ' ');
+  return used;
+}
+
 // Reads the token at the front of the buffered bytes when all of it, and the byte that decides
 // where it ends, is buffered, and its shape is a common one: a delimiter; a word that ends at a
 // blank (taken), a delimiter or '<' (left for the next token); a quoted text without control
 // characters, up to the byte after its closing quote (taken unless it begins the next token,
 // and appended unless it is a blank); a bracketed text without control characters. Returns
 // false, having taken nothing, for anything else.
+//
+// Words and delimiters within the next 32 bytes are found from the masks of one 32-byte load,
+// without loading their bytes one by one, so that the next token can start as soon as this one
+// is found.
 bool ReadBufferedToken(runtime::ByteFile& file, std::string& token, uint64_t& start) {
   const uint8_t* next = file.Next();
   std::size_t available = file.Available();
   if (available == 0) return false;
-  // Blanks before a token are skipped; a short run of them is found in the first block.
-  auto kept_bytes = [](Block16 block) { return ~block.AtMost(' ') & 0xFFFF; };
-  uint32_t kept = kept_bytes(Block16::Load(next));
-  std::size_t blanks = kept != 0 ? static_cast<std::size_t>(std::countr_zero(kept))
-                       : available > 16
-                           ? 16 + runtime::RunLength(next + 16, available - 16, kept_bytes)
-                           : 16;
-  if (blanks >= available) return false;
-  const uint8_t* t = next + blanks;
-  std::size_t count = available - blanks;
-  uint8_t first = t[0];
-  std::size_t used;  // bytes of t the token takes
-  uint8_t kind = kFirstByteKinds[first];
-  if (kind == kWordStart) {
-    std::size_t run = PlainRun(t, count);
-    if (run >= count) return false;
-    uint8_t after = t[run];
-    if (after == '"' || after == '\'') return false;  // a quote opens inside the word
-    if (run <= 16) {
+  runtime::Block32 window = runtime::Block32::Load(next);
+  uint32_t blank = window.AtMost(' ');
+  if (blank == ~uint32_t{0}) return false;  // a long run of blanks
+  std::size_t first = static_cast<std::size_t>(std::countr_zero(~blank));
+  if (first >= available) return false;
+  uint32_t quote = window.Equal('"') | window.Equal('\'');
+  uint32_t colon_to_equals = window.InRange(':', '=');  // ':' ';' '<' '='
+  uint32_t less = window.Equal('<');
+  uint32_t delimiter = (colon_to_equals & ~less) | window.Equal(',');
+  uint32_t bit = uint32_t{1} << first;
+  std::size_t used;
+  if ((delimiter & bit) != 0) {
+    token.push_back(static_cast<char>(next[first]));
+    used = first + 1;
+  } else if (((quote | less) & bit) != 0) {
+    std::size_t text = ReadBufferedText(next + first, available - first, token);
+    if (text == 0) return false;
+    used = first + text;
+  } else {
+    // A word: it runs to the next blank, quote, delimiter or '<'.
+    uint32_t stops =
+        (blank | quote | colon_to_equals | window.Equal(',')) & (~uint32_t{0} << first);
+    if (stops == 0) return false;  // it goes on past the window
+    std::size_t end = static_cast<std::size_t>(std::countr_zero(stops));
+    if (end >= available || (quote >> end & 1) != 0) return false;  // a quote opens inside it
+    std::size_t length = end - first;
+    if (length <= 16) {
       // A copy of a whole block costs the same whatever the word's length, which keeps the
       // copy free of length-dependent branches; the slack after the buffer makes it safe.
-      token.append(reinterpret_cast<const char*>(t), 16);
-      token.resize(run);
+      token.append(reinterpret_cast<const char*>(next + first), 16);
+      token.resize(length);
     } else {
-      token.append(reinterpret_cast<const char*>(t), run);
+      token.append(reinterpret_cast<const char*>(next + first), length);
     }
-    used = after <= ' ' ? run + 1 : run;
-  } else if (kind == kDelimiterStart) {
-    token.push_back(static_cast<char>(first));
-    used = 1;
-  } else {
-    // Inside quotes or brackets every byte but the closing one is kept; a tab becomes a space.
-    // The control run is 0 at the closing byte, as no control character came before it.
-    uint8_t close = first == '<' ? '>' : first;
-    bool tabs = false;
-    std::size_t run = 1 + QuotedRun(t + 1, count - 1, close, tabs);
-    if (run + 1 >= count || t[run] != close) return false;
-    if (first == '<') {
-      token.append(reinterpret_cast<const char*>(t), run + 1);  // '>' is kept and ends it
-      used = run + 1;
-    } else {
-      // The closing quote is dropped; the byte after it ends the token.
-      token.append(reinterpret_cast<const char*>(t), run);
-      token[0] = '"';
-      uint8_t after = t[run + 1];
-      if (IsDelimiter(after) || after == '<') {
-        used = run + 1;
-      } else {
-        if (after > ' ') token.push_back(after == '\'' ? '"' : static_cast<char>(after));
-        used = run + 2;
-      }
-    }
-    if (tabs) std::replace(token.begin(), token.end(), '\t', ' ');
+    used = end + (blank >> end & 1);  // a blank after it is taken
   }
-  start = file.Position() + blanks;
-  file.Take(blanks + used);
+  start = file.Position() + first;
+  file.Take(used);
   return true;
 }
 
