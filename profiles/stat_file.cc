@@ -36,16 +36,15 @@ namespace {
 
 uint64_t ReadWord(runtime::TextFile& file, std::string& word) {
   word.clear();
-  std::size_t blanks, length;
-  if (!file.FindBufferedWord(blanks, length)) return ReadWordAcrossBlocks(file, word);
+  runtime::TextFile::BufferedWord found;
+  if (!file.FindBufferedWord(found)) return ReadWordAcrossBlocks(file, word);
   // A copy of a whole block costs the same whatever the word's length, which keeps the copy
   // free of length-dependent branches; the reader's slack makes it safe.
-  const uint8_t* next = file.Next();
-  word.append(reinterpret_cast<const char*>(next + blanks), 16);
-  word.resize(length);
-  uint64_t start = file.Position() + blanks;
+  word.append(reinterpret_cast<const char*>(file.Next() + found.blanks), 16);
+  word.resize(found.length);
+  uint64_t start = file.Position() + found.blanks;
   // The blank after the word is taken; the Ctrl-Z that ends the file stays.
-  file.Take(blanks + length + (next[blanks + length] != runtime::kCtrlZ ? 1 : 0));
+  file.Take(found.blanks + found.length + (found.ends_file ? 0 : 1));
   return start;
 }
 

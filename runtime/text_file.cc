@@ -25,12 +25,12 @@ bool TextFile::SkipBlanks() {
 }
 
 int32_t ReadInteger(TextFile& file) {
-  std::size_t blanks, buffered;
-  if (file.FindBufferedWord(blanks, buffered)) {
+  TextFile::BufferedWord found;
+  if (file.FindBufferedWord(found)) {
     // The whole run is buffered and shorter than 32 characters: convert it where it lies.
     std::optional<int32_t> value = ParseInteger(
-        std::string_view(reinterpret_cast<const char*>(file.Next()) + blanks, buffered));
-    file.Take(blanks + buffered);
+        std::string_view(reinterpret_cast<const char*>(file.Next()) + found.blanks, found.length));
+    file.Take(found.blanks + found.length);
     if (!value) FailIo(kInvalidNumericInput, FailSite::kTextInteger);
     return *value;
   }

@@ -41,13 +41,21 @@ class TextFile {
   // end of the file; returns AtEnd().
   bool SkipBlanks();
 
+  // Where FindBufferedWord finds a word: Next()[blanks .. blanks + length); ends_file tells
+  // whether the character after it is the Ctrl-Z that ends the file rather than a blank.
+  struct BufferedWord {
+    std::size_t blanks;
+    std::size_t length;
+    bool ends_file;
+  };
+
   // Finds the next word (a run of characters above code 32) among the buffered characters in
   // the common case: the blanks before it, the word (at most 16 characters) and the character
   // after it (a blank or the Ctrl-Z that ends the file) all lie in the next 32 buffered
-  // characters. Then sets blanks and length, so that the word is Next()[blanks .. blanks +
-  // length), and returns true; otherwise returns false. Takes nothing. Everything is read off
-  // one load of 32 bytes, so that the next word can start as soon as this one is found.
-  bool FindBufferedWord(std::size_t& blanks, std::size_t& length) const {
+  // characters. Then fills word and returns true; otherwise returns false. Takes nothing.
+  // Everything is read off one load of 32 bytes, so that the next word can start as soon as
+  // this one is found.
+  bool FindBufferedWord(BufferedWord& word) const {
     std::size_t available = file_.Available();
     if (ended_ || available == 0) return false;
     Block32 window = Block32::Load(file_.Next());
@@ -61,8 +69,7 @@ class TextFile {
     if (after == 0) return false;
     std::size_t end = static_cast<std::size_t>(std::countr_zero(after));
     if (end >= available || end - start > 16) return false;
-    blanks = start;
-    length = end - start;
+    word = BufferedWord{start, end - start, (ctrl_z >> end & 1) != 0};
     return true;
   }
 
