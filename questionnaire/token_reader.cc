@@ -88,9 +88,9 @@ std::size_t ReadBufferedText(const uint8_t* t, std::size_t count, std::string& t
 // and appended unless it is a blank); a bracketed text without control characters. Returns
 // false, having taken nothing, for anything else.
 //
-// Words and delimiters within the next 32 bytes are found from the masks of one 32-byte load,
-// without loading their bytes one by one, so that the next token can start as soon as this one
-// is found.
+// Words within the next 32 bytes are found from two masks of one 32-byte load, the blanks and
+// the bytes that are neither blanks nor word characters, without loading their bytes one by
+// one, so that the next token can start as soon as this one is found.
 bool ReadBufferedToken(runtime::ByteFile& file, std::string& token, uint64_t& start) {
   const uint8_t* next = file.Next();
   std::size_t available = file.Available();
@@ -100,26 +100,23 @@ bool ReadBufferedToken(runtime::ByteFile& file, std::string& token, uint64_t& st
   if (blank == ~uint32_t{0}) return false;  // a long run of blanks
   std::size_t first = static_cast<std::size_t>(std::countr_zero(~blank));
   if (first >= available) return false;
-  uint32_t quote = window.Equal('"') | window.Equal('\'');
-  uint32_t colon_to_equals = window.InRange(':', '=');  // ':' ';' '<' '='
-  uint32_t less = window.Equal('<');
-  uint32_t delimiter = (colon_to_equals & ~less) | window.Equal(',');
-  uint32_t bit = uint32_t{1} << first;
+  // Quotes, ',' and ':' ';' '<' '=' (3A..3D) end a word.
+  uint32_t special =
+      window.Equal('"') | window.Equal('\'') | window.Equal(',') | window.InRange(':', '=');
   std::size_t used;
-  if ((delimiter & bit) != 0) {
-    token.push_back(static_cast<char>(next[first]));
-    used = first + 1;
-  } else if (((quote | less) & bit) != 0) {
-    std::size_t text = ReadBufferedText(next + first, available - first, token);
-    if (text == 0) return false;
-    used = first + text;
-  } else {
-    // A word: it runs to the next blank, quote, delimiter or '<'.
-    uint32_t stops =
-        (blank | quote | colon_to_equals | window.Equal(',')) & (~uint32_t{0} << first);
+  if ((special >> first & 1) == 0) {
+    // A word: it runs to the next blank or special byte.
+    uint32_t stops = (blank | special) & (~uint32_t{0} << first);
     if (stops == 0) return false;  // it goes on past the window
     std::size_t end = static_cast<std::size_t>(std::countr_zero(stops));
-    if (end >= available || (quote >> end & 1) != 0) return false;  // a quote opens inside it
+    if (end >= available) return false;
+    if ((blank >> end & 1) != 0) {
+      used = end + 1;  // the blank after it is taken
+    } else if (next[end] == '"' || next[end] == '\'') {
+      return false;  // a quote opens inside the word
+    } else {
+      used = end;  // a delimiter or '<' begins the next token
+    }
     std::size_t length = end - first;
     if (length <= 16) {
       // A copy of a whole block costs the same whatever the word's length, which keeps the
@@ -129,7 +126,13 @@ bool ReadBufferedToken(runtime::ByteFile& file, std::string& token, uint64_t& st
     } else {
       token.append(reinterpret_cast<const char*>(next + first), length);
     }
-    used = end + (blank >> end & 1);  // a blank after it is taken
+  } else if (uint8_t c = next[first]; IsDelimiter(c)) {
+    token.push_back(static_cast<char>(c));
+    used = first + 1;
+  } else {
+    std::size_t text = ReadBufferedText(next + first, available - first, token);
+    if (text == 0) return false;
+    used = first + text;
   }
   start = file.Position() + first;
   file.Take(used);
