@@ -11,10 +11,12 @@
 #                gets ten times as many)
 #   --build      the build folder holding createst and bench_generate (default: build)
 #
-# Each comparison is one hyperfine run of both commands, after warm-up runs, so they see the
-# same machine state; the table shows the medians and their ratio. wc runs with LC_ALL=C so it
-# counts words byte by byte, the fastest way it can. Peak memory is the maximum resident set
-# size that GNU time reports for createst, the largest of three runs.
+# Each comparison times both commands side by side with hyperfine, in rounds that swap their
+# order, so that they see the same machine; the table shows the medians of all runs and their
+# ratio. wc runs with LC_ALL=C, so that it counts words byte by byte, the fastest way it can.
+# Peak memory is the maximum resident set size that GNU time reports for createst, the largest
+# of three runs. Needs hyperfine, jq and GNU time (installed with apt-get when missing and
+# running as root).
 set -euo pipefail
 export LC_ALL=C
 
@@ -33,6 +35,7 @@ done
 # The public tools the measurements need; installed when missing and allowed (Debian, root).
 missing=()
 command -v hyperfine >/dev/null || missing+=(hyperfine)
+command -v jq >/dev/null || missing+=(jq)
 [ -x /usr/bin/time ] || missing+=(time)
 if [ ${#missing[@]} -gt 0 ]; then
   if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
@@ -68,15 +71,33 @@ fi
 # The command that runs createst in a set's folder with its answer sheet on standard input.
 run_in() { echo "cd '$data/$1' && '$createst' < answers"; }
 
-# median NAME CSV: the median in seconds of the command called NAME in a hyperfine CSV.
-median() { awk -F, -v name="$1" '$1 == name { print $4 }' "$2"; }
-
-# compare ID RUNS NAME1 CMD1 NAME2 CMD2: times both commands in one hyperfine run.
+# compare ID RUNS NAME1 CMD1 NAME2 CMD2: times both commands side by side. The runs are made in
+# rounds of hyperfine, the order of the two commands swapping from round to round, so that a
+# change in the machine's speed during the measurement falls on both alike; every run's time
+# is kept, in $work/ID.NAME (seconds, one a line).
 compare() {
-  local id="$1" count="$2"
+  local id="$1" count="$2" rounds=5 round per_round
+  per_round=$(((count + rounds - 1) / rounds))
+  [ "$per_round" -ge 2 ] || per_round=2
   echo "timing: $3 vs $5 ..." >&2
-  hyperfine --style none --warmup 3 --runs "$count" --export-csv "$work/$id.csv" \
-    -n "$3" "$4" -n "$5" "$6" >"$work/$id.log" 2>&1 || { cat "$work/$id.log" >&2; exit 1; }
+  : >"$work/$id.$3"
+  : >"$work/$id.$5"
+  for round in $(seq "$rounds"); do
+    local order=(-n "$3" "$4" -n "$5" "$6")
+    [ $((round % 2)) = 0 ] && order=(-n "$5" "$6" -n "$3" "$4")
+    hyperfine --style none --warmup 2 --runs "$per_round" --export-json "$work/$id.json" \
+      "${order[@]}" >"$work/$id.log" 2>&1 || { cat "$work/$id.log" >&2; exit 1; }
+    for name in "$3" "$5"; do
+      jq -r --arg name "$name" '.results[] | select(.command == $name) | .times[]' \
+        "$work/$id.json" >>"$work/$id.$name"
+    done
+  done
+}
+
+# median ID NAME: the median of the times kept for a command, in seconds.
+median() {
+  sort -g "$work/$1.$2" | awk '{ t[NR] = $1 } END {
+    print (NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2) }'
 }
 
 # peak SET: the peak resident memory of createst in a set's folder, in KiB (largest of 3).
@@ -114,7 +135,7 @@ ms() { awk -v s="$1" 'BEGIN { printf "%.1f ms", s * 1000 }'; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.3f", a / b }'; }
 timed_row() {  # timed_row TARGET ID NAME1 NAME2 LIMIT
   local a b
-  a="$(median "$3" "$work/$2.csv")" b="$(median "$4" "$work/$2.csv")"
+  a="$(median "$2" "$3")" b="$(median "$2" "$4")"
   row "$1" "$(ms "$a")" "$4 $(ms "$b")" "$(ratio "$a" "$b")" "$5" " x"
 }
 memory_row() {  # memory_row TARGET SET LIMIT: peak memory in MB (10^6 bytes)
@@ -138,5 +159,5 @@ memory_row "peak memory, ${q_mb} MB creaques.txt" questions 8
 memory_row "peak memory, ${s_mb} MB creastat.txt" stats 8
 memory_row "peak memory, full run at capacity" max -
 echo
-echo "medians of $runs runs ($((runs * 10)) for the full run at capacity), after 3 warm-up runs"
+echo "medians of $runs runs or more ($((runs * 10)) for the full run at capacity), in 5 rounds"
 exit $missed
