@@ -52,9 +52,9 @@ std::size_t QuotedRun(const uint8_t* p, std::size_t count, uint8_t close, bool& 
 
 // Reads into token the quoted or bracketed text that begins at t (count bytes buffered there)
 // when it holds no control character and it and the byte after it are buffered; returns how
-// many bytes it takes, or 0 when it is not such a text. Inside quotes or brackets every byte
-// but the closing one is kept; a tab becomes a space. The control run is 0 at the closing
-// byte, as no control character came before it.
+// many bytes it takes, or 0 when it is not such a text. Every byte up to the closing one is
+// kept, a tab as a space; a closing '>' is kept too and ends the token, a closing quote is
+// dropped. The control run is 0 at the closing byte, as no control character came before it.
 std::size_t ReadBufferedText(const uint8_t* t, std::size_t count, std::string& token) {
   uint8_t first = t[0];
   uint8_t close = first == '<' ? '>' : first;
