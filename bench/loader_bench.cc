@@ -75,6 +75,15 @@ const Files& files() {
 
 int64_t FileSize(const std::string& path) { return static_cast<int64_t>(fs::file_size(path)); }
 
+// Reports the rate over the file at path, read once per iteration, as MB (10^6 bytes) per
+// second.
+void ReportRate(benchmark::State& state, const std::string& path) {
+  state.SetBytesProcessed(state.iterations() * FileSize(path));
+  state.counters["MB"] = benchmark::Counter(
+      static_cast<double>(state.iterations()) * static_cast<double>(FileSize(path)) / 1e6,
+      benchmark::Counter::kIsRate);
+}
+
 // Loads a stat file once, so that a question file's effects find their stats.
 void LoadStatsFor(const std::string& stat_file) {
   creast_u::InitCreatureTables();
@@ -92,7 +101,7 @@ void ReadTokens(benchmark::State& state, const std::string& path) {
     }
     benchmark::DoNotOptimize(token.data());
   }
-  state.SetBytesProcessed(state.iterations() * FileSize(path));
+  ReportRate(state, path);
   state.SetItemsProcessed(tokens);
 }
 
@@ -108,7 +117,7 @@ void BM_ReadWord(benchmark::State& state) {
     while (!file.AtEnd()) creast_u::ReadWord(file, word);
     benchmark::DoNotOptimize(word.data());
   }
-  state.SetBytesProcessed(state.iterations() * FileSize(path));
+  ReportRate(state, path);
 }
 
 void BM_LoadCreatureStats(benchmark::State& state) {
@@ -117,7 +126,7 @@ void BM_LoadCreatureStats(benchmark::State& state) {
     creast_u::InitCreatureTables();
     creast_u::LoadCreatureStats(path.c_str());
   }
-  state.SetBytesProcessed(state.iterations() * FileSize(path));
+  ReportRate(state, path);
 }
 
 void LoadQuestionFile(benchmark::State& state, const std::string& stat_file,
@@ -127,7 +136,7 @@ void LoadQuestionFile(benchmark::State& state, const std::string& stat_file,
     creaques::InitQuestionTables();
     creaques::LoadQuestions(path.c_str());
   }
-  state.SetBytesProcessed(state.iterations() * FileSize(path));
+  ReportRate(state, path);
 }
 
 void BM_LoadQuestions_Ordinary(benchmark::State& state) {
