@@ -71,12 +71,13 @@ fi
 # The command that runs createst in a set's folder with its answer sheet on standard input.
 run_in() { echo "cd '$data/$1' && '$createst' < answers"; }
 
-# compare ID RUNS NAME1 CMD1 NAME2 CMD2: times both commands side by side. The runs are made in
-# rounds of hyperfine, the order of the two commands swapping from round to round, so that a
-# change in the machine's speed during the measurement falls on both alike; every run's time
-# is kept, in $work/ID.NAME (seconds, one a line).
+# compare ID RUNS NAME1 CMD1 NAME2 CMD2 [FOLDER]: times both commands side by side, run in
+# FOLDER when it is given. The runs are made in rounds of hyperfine, the order of the two
+# commands swapping from round to round, so that a change in the machine's speed during the
+# measurement falls on both alike; every run's time is kept, in $work/ID.NAME (seconds, one a
+# line).
 compare() {
-  local id="$1" count="$2" rounds=5 round per_round
+  local id="$1" count="$2" folder="${7:-.}" rounds=5 round per_round
   per_round=$(((count + rounds - 1) / rounds))
   [ "$per_round" -ge 2 ] || per_round=2
   echo "timing: $3 vs $5 ..." >&2
@@ -85,8 +86,9 @@ compare() {
   for round in $(seq "$rounds"); do
     local order=(-n "$3" "$4" -n "$5" "$6")
     [ $((round % 2)) = 0 ] && order=(-n "$5" "$6" -n "$3" "$4")
-    hyperfine --style none --warmup 2 --runs "$per_round" --export-json "$work/$id.json" \
-      "${order[@]}" >"$work/$id.log" 2>&1 || { cat "$work/$id.log" >&2; exit 1; }
+    (cd "$folder" && hyperfine --style none --warmup 2 --runs "$per_round" \
+      --export-json "$work/$id.json" "${order[@]}") >"$work/$id.log" 2>&1 ||
+      { cat "$work/$id.log" >&2; exit 1; }
     for name in "$3" "$5"; do
       jq -r --arg name "$name" '.results[] | select(.command == $name) | .times[]' \
         "$work/$id.json" >>"$work/$id.$name"
@@ -114,8 +116,10 @@ peak() {
 compare questions "$runs" createst "$(run_in questions)" "wc -w" \
   "cd '$data/questions' && wc -w creaques.txt"
 compare stats "$runs" createst "$(run_in stats)" "wc -w" "cd '$data/stats' && wc -w creastat.txt"
-compare max $((runs * 10)) createst "$(run_in max)" cat \
-  "cd '$data/max' && cat creastat.txt creaques.txt answers"
+# The full run is short, so both commands run in its folder and read the answer sheet the same
+# way, from standard input.
+compare max $((runs * 10)) createst "'$createst' < answers" cat \
+  "cat creastat.txt creaques.txt - < answers" "$data/max"
 compare questions-linear "$runs" whole "$(run_in questions)" half "$(run_in questions-half)"
 compare stats-linear "$runs" whole "$(run_in stats)" half "$(run_in stats-half)"
 compare prefix "$runs" long256 "$(run_in long256)" short8 "$(run_in short8)"
