@@ -19,7 +19,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::size_t kFileSize = 16 * 1000 * 1000;
+constexpr std::size_t kFileSize = std::size_t{16} * 1000 * 1000;
 
 struct Files {
   fs::path folder;

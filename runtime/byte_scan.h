@@ -74,7 +74,7 @@ class Block16 {
   }
 
  private:
-  uint8_t b_[16];
+  uint8_t b_[16]{};
 };
 
 #endif
