@@ -8,11 +8,7 @@ namespace creast_u {
 
 using runtime::Block16;
 
-namespace {
-
-// Reads a word wherever the buffer ends and however long the word and the blanks before it
-// are. Kept out of line, so that the common case does not pay for its registers.
-[[gnu::noinline]] uint64_t ReadWordAcrossBlocks(runtime::TextFile& file, std::string& word) {
+uint64_t ReadWordAcrossBlocks(runtime::TextFile& file, std::string& word) {
   if (file.SkipBlanks()) return file.Position();
   uint64_t start = file.Position();
   while (true) {
@@ -30,22 +26,6 @@ namespace {
     }
     if (file.AtEnd()) return start;
   }
-}
-
-}  // namespace
-
-uint64_t ReadWord(runtime::TextFile& file, std::string& word) {
-  word.clear();
-  runtime::TextFile::BufferedWord found;
-  if (!file.FindBufferedWord(found)) return ReadWordAcrossBlocks(file, word);
-  // A copy of a whole block costs the same whatever the word's length, which keeps the copy
-  // free of length-dependent branches; the reader's slack makes it safe.
-  word.append(reinterpret_cast<const char*>(file.Next() + found.blanks), 16);
-  word.resize(found.length);
-  uint64_t start = file.Position() + found.blanks;
-  // The blank after the word is taken; the Ctrl-Z that ends the file stays.
-  file.Take(found.blanks + found.length + (found.ends_file ? 0 : 1));
-  return start;
 }
 
 namespace {

@@ -15,8 +15,26 @@ namespace creast_u {
 // Reads the next word (a run of characters above code 32) into word, skipping the blanks
 // before it and consuming the one blank after it; word is empty at the end of the file.
 // Returns the file offset of the word's first character (where the file ended, for an empty
-// word).
-uint64_t ReadWord(runtime::TextFile& file, std::string& word);
+// word). The common case is in line, so that the loader's loop does not pay a call per word.
+inline uint64_t ReadWord(runtime::TextFile& file, std::string& word);
+
+// ReadWord's way for a word that is not found in the buffered bytes' first window (after long
+// blanks, across a block, at the end of the file); word must be empty.
+uint64_t ReadWordAcrossBlocks(runtime::TextFile& file, std::string& word);
+
+inline uint64_t ReadWord(runtime::TextFile& file, std::string& word) {
+  word.clear();
+  runtime::TextFile::BufferedWord found;
+  if (!file.FindBufferedWord(found)) return ReadWordAcrossBlocks(file, word);
+  // A copy of a whole block costs the same whatever the word's length, which keeps the copy
+  // free of length-dependent branches; the reader's slack makes it safe.
+  word.append(reinterpret_cast<const char*>(file.Next() + found.blanks), 16);
+  word.resize(found.length);
+  uint64_t start = file.Position() + found.blanks;
+  // The blank after the word is taken; the Ctrl-Z that ends the file stays.
+  file.Take(found.blanks + found.length + (found.ends_file ? 0 : 1));
+  return start;
+}
 
 // Loads every record of the file into the profile tables (AddCreatureStat), stopping at the
 // first record that lacks a name; a record that ends before its value gets the value 0. A

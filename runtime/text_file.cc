@@ -24,16 +24,7 @@ bool TextFile::SkipBlanks() {
   return AtEnd();
 }
 
-int32_t ReadInteger(TextFile& file) {
-  TextFile::BufferedWord found;
-  if (file.FindBufferedWord(found)) {
-    // The whole run is buffered and shorter than 32 characters: convert it where it lies.
-    std::optional<int32_t> value = ParseInteger(
-        std::string_view(reinterpret_cast<const char*>(file.Next()) + found.blanks, found.length));
-    file.Take(found.blanks + found.length);
-    if (!value) FailIo(kInvalidNumericInput, FailSite::kTextInteger);
-    return *value;
-  }
+int32_t ReadIntegerAcrossBlocks(TextFile& file) {
   if (file.SkipBlanks()) return 0;
   constexpr std::size_t kMaxLength = 32;
   char run[kMaxLength];

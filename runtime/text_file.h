@@ -7,9 +7,14 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
+#include <string_view>
 
 #include "runtime/byte_file.h"
 #include "runtime/byte_scan.h"
+#include "runtime/failure.h"
+#include "runtime/integer_text.h"
+#include "runtime/io_error.h"
 
 namespace runtime {
 
@@ -82,6 +87,22 @@ class TextFile {
 // the run of characters above 32 that follows, at most 32 of them, leaving the character after
 // the run unread, and converts it by the integer text form. When the file ends while skipping,
 // the integer is 0. A run that does not convert ends the run with "Invalid numeric input".
-int32_t ReadInteger(TextFile& file);
+// The common case is in line, so that the loader's loop does not pay a call per value.
+inline int32_t ReadInteger(TextFile& file);
+
+// ReadInteger's way for a run that is not found in the buffered bytes' first window (after
+// long blanks, across a block, at the end of the file, longer than 16 characters).
+int32_t ReadIntegerAcrossBlocks(TextFile& file);
+
+inline int32_t ReadInteger(TextFile& file) {
+  TextFile::BufferedWord found;
+  if (!file.FindBufferedWord(found)) return ReadIntegerAcrossBlocks(file);
+  // The whole run is buffered and shorter than 32 characters: convert it where it lies.
+  std::optional<int32_t> value = ParseInteger(
+      std::string_view(reinterpret_cast<const char*>(file.Next()) + found.blanks, found.length));
+  file.Take(found.blanks + found.length);
+  if (!value) FailIo(kInvalidNumericInput, FailSite::kTextInteger);
+  return *value;
+}
 
 }  // namespace runtime
