@@ -62,9 +62,9 @@ bool StatFileCheck::GroupKnown(const std::string& name) const {
   return false;
 }
 
-void StatFileCheck::RecordNames(const std::string& creature, uint64_t creature_at,
-                                const std::string& group, uint64_t group_at,
-                                const std::string& stat, uint64_t stat_at) {
+void StatFileCheck::RecordNames(std::string_view creature, uint64_t creature_at,
+                                std::string_view group, uint64_t group_at, std::string_view stat,
+                                uint64_t stat_at) {
   creature_ = creature;
   group_ = group;
   stat_ = stat;

@@ -10,6 +10,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <unordered_map>
 #include <unordered_set>
 #include <vector>
@@ -30,8 +31,8 @@ class StatFileCheck : public creast_u::StatFileObserver {
   // bytes: the whole stat file; diagnostics are appended to out.
   StatFileCheck(const std::string& bytes, std::vector<Diagnostic>& out);
 
-  void RecordNames(const std::string& creature, uint64_t creature_at, const std::string& group,
-                   uint64_t group_at, const std::string& stat, uint64_t stat_at) override;
+  void RecordNames(std::string_view creature, uint64_t creature_at, std::string_view group,
+                   uint64_t group_at, std::string_view stat, uint64_t stat_at) override;
   void RecordAdded(int32_t value) override;
 
   // The load ended early with failure, raised while reading the record named last.

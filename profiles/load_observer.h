@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 namespace creast_u {
 
@@ -19,9 +20,8 @@ class StatFileObserver {
   // The three name words of the next record, each with the offset of its first character,
   // before the value is read. An empty word means the file ended before it (its offset is the
   // end): the record is then dropped and loading ends.
-  virtual void RecordNames(const std::string& creature, uint64_t creature_at,
-                           const std::string& group, uint64_t group_at, const std::string& stat,
-                           uint64_t stat_at) = 0;
+  virtual void RecordNames(std::string_view creature, uint64_t creature_at, std::string_view group,
+                           uint64_t group_at, std::string_view stat, uint64_t stat_at) = 0;
 
   // The record named last was read with value and has gone through AddCreatureStat.
   virtual void RecordAdded(int32_t value) = 0;

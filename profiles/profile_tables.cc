@@ -22,6 +22,13 @@ NameIndex<MaxStatGroups> group_index;
 NameIndex<MaxStats> stat_index;
 NameIndex<MaxCreatures> creature_index;
 
+// The creature that AddCreatureStat found last, with its index (-1 when it did not fit).
+constexpr int32_t kNoLastCreature = -2;
+struct LastCreature {
+  std::string name;
+  int32_t index = kNoLastCreature;
+} last_creature;
+
 std::string_view GroupName(int32_t i) { return StatGroups[i].name; }
 std::string_view StatName(int32_t i) { return Stats[i].name; }
 std::string_view CreatureName(int32_t i) { return Creatures[i].name; }
@@ -42,6 +49,7 @@ void InitCreatureTables() {
   group_index.Clear();
   stat_index.Clear();
   creature_index.Clear();
+  last_creature.index = kNoLastCreature;
 }
 
 void ResetUserValues() { UserValues.fill(NoValue); }
@@ -80,7 +88,16 @@ int32_t FindOrAddCreature(std::string_view name) {
 
 void AddCreatureStat(std::string_view creature, std::string_view group, std::string_view stat,
                      int32_t value) {
-  int32_t c = FindOrAddCreature(creature);
+  // Records of one creature usually come together, so the last creature found is tried first;
+  // it is the one FindOrAddCreature would find, since nothing was added since.
+  int32_t c;
+  if (last_creature.index != kNoLastCreature && SameName(creature, last_creature.name)) {
+    c = last_creature.index;
+  } else {
+    c = FindOrAddCreature(creature);
+    last_creature.name.assign(creature);
+    last_creature.index = c;
+  }
   int32_t s = FindOrAddStat(stat, group);
   if (c < 0 || s < 0) return;
   int32_t g = Stats[s].group;

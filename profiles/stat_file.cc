@@ -1,8 +1,15 @@
 #include "profiles/stat_file.h"
 
+#include <bit>
+#include <optional>
+#include <string_view>
+
 #include "profiles/load_observer.h"
 #include "profiles/profile_tables.h"
 #include "runtime/byte_scan.h"
+#include "runtime/failure.h"
+#include "runtime/integer_text.h"
+#include "runtime/io_error.h"
 
 namespace creast_u {
 
@@ -32,18 +39,87 @@ namespace {
 
 StatFileObserver* stat_file_observer = nullptr;
 
+// A whole record found among the buffered characters: its four words, where they lie in the
+// buffer, their offsets from Next(), and how many characters the record takes up to the
+// character after its value, which stays unread.
+struct BufferedRecord {
+  std::string_view creature, group, stat, value;
+  std::size_t creature_at, group_at, stat_at;
+  std::size_t length;
+};
+
+// The bytes of the next 64 buffered characters that are word characters (above code 32) and
+// that are a Ctrl-Z, bit i for character i.
+struct Window64 {
+  uint64_t word;
+  uint64_t ctrl_z;
+};
+
+Window64 LoadWindow(const uint8_t* p) {
+  runtime::Block32 low = runtime::Block32::Load(p);
+  runtime::Block32 high = runtime::Block32::Load(p + 32);
+  uint64_t blank = low.AtMost(' ') | uint64_t{high.AtMost(' ')} << 32;
+  uint64_t ctrl_z = low.Equal(runtime::kCtrlZ) | uint64_t{high.Equal(runtime::kCtrlZ)} << 32;
+  return Window64{~blank, ctrl_z};
+}
+
+// The position of the lowest set bit of a mask that has one.
+inline std::size_t LowestBit(uint64_t mask) {
+  return static_cast<std::size_t>(__builtin_ctzll(mask));
+}
+
+// Finds the next record in the common case: its four words, the blanks between them and the
+// character after the value are buffered and lie in the next 64 characters, none of them is a
+// Ctrl-Z, and the value has at most 32 characters. Then the record reads exactly as ReadWord
+// three times and ReadInteger once would read it, and FindBufferedRecord fills record and
+// returns true; otherwise it returns false, and the record is read word by word. Takes
+// nothing.
+bool FindBufferedRecord(const runtime::TextFile& file, BufferedRecord& record) {
+  constexpr std::size_t kWindow = 64;
+  constexpr std::size_t kMaxValueLength = 32;
+  // The window may reach past the buffered characters into the reader's slack, never further.
+  const std::size_t available = file.Available();
+  if (available + runtime::ByteFile::kReadSlack < kWindow) return false;
+  const uint8_t* p = file.Next();
+  Window64 window = LoadWindow(p);
+  // A word starts where a word character follows a blank or the window's start, and ends at
+  // the blank after its last character. Words alternate with the blanks after them, so the
+  // four words lie in the window when four ends do.
+  uint64_t starts = window.word & ~(window.word << 1);
+  uint64_t ends = ~window.word & (window.word << 1);
+  uint64_t fourth_end = ends & (ends - 1);
+  fourth_end &= fourth_end - 1;
+  fourth_end &= fourth_end - 1;
+  if (fourth_end == 0) return false;
+  std::size_t at[4], end[4];
+#pragma GCC unroll 4
+  for (int i = 0; i < 4; ++i) {
+    at[i] = LowestBit(starts);
+    end[i] = LowestBit(ends);
+    starts &= starts - 1;
+    ends &= ends - 1;
+  }
+  if (end[3] >= available || end[3] - at[3] > kMaxValueLength) return false;
+  if ((window.ctrl_z & ((uint64_t{2} << end[3]) - 1)) != 0) return false;
+  auto word = [p, &at, &end](int i) {
+    return std::string_view(reinterpret_cast<const char*>(p) + at[i], end[i] - at[i]);
+  };
+  record = BufferedRecord{word(0), word(1), word(2), word(3), at[0], at[1], at[2], end[3]};
+  return true;
+}
+
 // What LoadRecords tells about each record: nothing in an interview, which therefore runs the
 // loop without a trace of the observer, or everything, to the observer.
 struct Unwatched {
-  void RecordNames(const std::string&, uint64_t, const std::string&, uint64_t, const std::string&,
+  void RecordNames(std::string_view, uint64_t, std::string_view, uint64_t, std::string_view,
                    uint64_t) {}
   void RecordAdded(int32_t) {}
 };
 
 struct Watched {
   StatFileObserver* observer;
-  void RecordNames(const std::string& creature, uint64_t creature_at, const std::string& group,
-                   uint64_t group_at, const std::string& stat, uint64_t stat_at) {
+  void RecordNames(std::string_view creature, uint64_t creature_at, std::string_view group,
+                   uint64_t group_at, std::string_view stat, uint64_t stat_at) {
     observer->RecordNames(creature, creature_at, group, group_at, stat, stat_at);
   }
   void RecordAdded(int32_t value) { observer->RecordAdded(value); }
@@ -53,6 +129,20 @@ template <typename Watch>
 void LoadRecords(runtime::TextFile& file, Watch watch) {
   std::string creature, group, stat;
   while (!file.AtEnd()) {
+    BufferedRecord found;
+    if (FindBufferedRecord(file, found)) {
+      // The names are compared where they lie in the buffer; only a new name is copied, into
+      // its table.
+      uint64_t start = file.Position();
+      watch.RecordNames(found.creature, start + found.creature_at, found.group,
+                        start + found.group_at, found.stat, start + found.stat_at);
+      std::optional<int32_t> value = runtime::ParseInteger(found.value);
+      file.Take(found.length);
+      if (!value) runtime::FailIo(runtime::kInvalidNumericInput, runtime::FailSite::kTextInteger);
+      AddCreatureStat(found.creature, found.group, found.stat, *value);
+      watch.RecordAdded(*value);
+      continue;
+    }
     uint64_t creature_at = ReadWord(file, creature);
     uint64_t group_at = ReadWord(file, group);
     uint64_t stat_at = ReadWord(file, stat);

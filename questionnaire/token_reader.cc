@@ -4,6 +4,8 @@
 #include <bit>
 #include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 #include "runtime/byte_scan.h"
 
@@ -50,34 +52,47 @@ std::size_t QuotedRun(const uint8_t* p, std::size_t count, uint8_t close, bool& 
   }
 }
 
-// Reads into token the quoted or bracketed text that begins at t (count bytes buffered there)
-// when it holds no control character and it and the byte after it are buffered; returns how
-// many bytes it takes, or 0 when it is not such a text. Every byte up to the closing one is
-// kept, a tab as a space; a closing '>' is kept too and ends the token, a closing quote is
-// dropped. The control run is 0 at the closing byte, as no control character came before it.
-std::size_t ReadBufferedText(const uint8_t* t, std::size_t count, std::string& token) {
+// Reads the quoted or bracketed text that begins at t (count bytes buffered there) when it
+// holds no control character and it and the byte after it are buffered; returns how many bytes
+// it takes, or 0 when it is not such a text. Every byte up to the closing one is kept, a tab
+// as a space; a closing '>' is kept too and ends the token, a closing quote is dropped. The
+// control run is 0 at the closing byte, as no control character came before it. The token is
+// left where it lies when its bytes stand there as they are, and is built in storage
+// otherwise.
+std::size_t ReadBufferedText(const uint8_t* t, std::size_t count, std::string& storage,
+                             std::string_view& token) {
   uint8_t first = t[0];
   uint8_t close = first == '<' ? '>' : first;
   bool tabs = false;
   std::size_t run = 1 + QuotedRun(t + 1, count - 1, close, tabs);
   if (run + 1 >= count || t[run] != close) return 0;
+  const char* text = reinterpret_cast<const char*>(t);
   std::size_t used;
+  std::size_t length;
+  char last = 0;  // a character the token gets after the text, when not 0
   if (first == '<') {
-    token.append(reinterpret_cast<const char*>(t), run + 1);  // '>' is kept and ends it
+    length = run + 1;  // '>' is kept and ends it
     used = run + 1;
   } else {
     // The closing quote is dropped; the byte after it ends the token.
-    token.append(reinterpret_cast<const char*>(t), run);
-    token[0] = '"';
+    length = run;
     uint8_t after = t[run + 1];
     if (IsDelimiter(after) || after == '<') {
       used = run + 1;
     } else {
-      if (after > ' ') token.push_back(after == '\'' ? '"' : static_cast<char>(after));
+      if (after > ' ') last = after == '\'' ? '"' : static_cast<char>(after);
       used = run + 2;
     }
   }
-  if (tabs) std::replace(token.begin(), token.end(), '\t', ' ');
+  if (!tabs && last == 0 && first != '\'') {
+    token = std::string_view(text, length);
+    return used;
+  }
+  storage.assign(text, length);
+  if (last != 0) storage.push_back(last);
+  if (first == '\'') storage[0] = '"';
+  if (tabs) std::replace(storage.begin(), storage.end(), '\t', ' ');
+  token = storage;
   return used;
 }
 
@@ -91,7 +106,8 @@ std::size_t ReadBufferedText(const uint8_t* t, std::size_t count, std::string& t
 // Words within the next 32 bytes are found from two masks of one 32-byte load, the blanks and
 // the bytes that are neither blanks nor word characters, without loading their bytes one by
 // one, so that the next token can start as soon as this one is found.
-bool ReadBufferedToken(runtime::ByteFile& file, std::string& token, uint64_t& start) {
+bool ReadBufferedToken(runtime::ByteFile& file, std::string& storage, std::string_view& token,
+                       uint64_t& start) {
   const uint8_t* next = file.Next();
   std::size_t available = file.Available();
   if (available == 0) return false;
@@ -117,20 +133,12 @@ bool ReadBufferedToken(runtime::ByteFile& file, std::string& token, uint64_t& st
     } else {
       used = end;  // a delimiter or '<' begins the next token
     }
-    std::size_t length = end - first;
-    if (length <= 16) {
-      // A copy of a whole block costs the same whatever the word's length, which keeps the
-      // copy free of length-dependent branches; the slack after the buffer makes it safe.
-      token.append(reinterpret_cast<const char*>(next + first), 16);
-      token.resize(length);
-    } else {
-      token.append(reinterpret_cast<const char*>(next + first), length);
-    }
-  } else if (uint8_t c = next[first]; IsDelimiter(c)) {
-    token.push_back(static_cast<char>(c));
+    token = std::string_view(reinterpret_cast<const char*>(next + first), end - first);
+  } else if (IsDelimiter(next[first])) {
+    token = std::string_view(reinterpret_cast<const char*>(next + first), 1);
     used = first + 1;
   } else {
-    std::size_t text = ReadBufferedText(next + first, available - first, token);
+    std::size_t text = ReadBufferedText(next + first, available - first, storage, token);
     if (text == 0) return false;
     used = first + text;
   }
@@ -241,12 +249,19 @@ bool ReadBufferedToken(runtime::ByteFile& file, std::string& token, uint64_t& st
 
 }  // namespace
 
+std::string_view ReadToken(runtime::ByteFile& file, std::string& storage, uint64_t& start) {
+  std::string_view token;
+  if (ReadBufferedToken(file, storage, token, start)) return token;
+  storage.clear();
+  start = ReadTokenStepByStep(file, storage);
+  return storage;
+}
+
 uint64_t ReadToken(runtime::ByteFile& file, std::string& token) {
-  token.clear();
   uint64_t start;
-  if (ReadBufferedToken(file, token, start)) return start;
-  token.clear();
-  return ReadTokenStepByStep(file, token);
+  std::string_view found = ReadToken(file, token, start);
+  if (found.data() != token.data()) token.assign(found);
+  return start;
 }
 
 }  // namespace creaques

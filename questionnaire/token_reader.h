@@ -19,14 +19,20 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "runtime/byte_file.h"
 
 namespace creaques {
 
-// Reads the next token of file into token; empty when only blanks remain. Returns the file
-// offset of the token's first character (where the file ended, for an empty token), so that
-// callers can say where a token was written.
+// Reads the next token of file; empty when only blanks remain. start gets the file offset of
+// the token's first character (where the file ended, for an empty token), so that callers can
+// say where a token was written. A token whose bytes stand in the file as they are is left in
+// file's buffer, where it stays valid until file is read again; any other is built in
+// storage. Either way, a token that is only compared is never copied.
+std::string_view ReadToken(runtime::ByteFile& file, std::string& storage, uint64_t& start);
+
+// The same, with the token in token. Returns its start.
 uint64_t ReadToken(runtime::ByteFile& file, std::string& token);
 
 }  // namespace creaques

@@ -2,11 +2,13 @@
 //
 // The readers take runs of buffered bytes at once and look ahead within the buffer, so a bug at
 // a block boundary shows only when the buffer is small enough to cut a word, a number, a quoted
-// text or the blanks before them. Every data file here is loaded with read buffers of 1, 2, 3
-// and 17 bytes and with the normal size, and everything the loaders leave behind must be the
-// same: every table, and the failure that ended the load, if any. The files are every golden
-// fixture, the sample data, the generated maximum and awkward pairs and random files rich in
-// blanks, quotes, brackets, delimiters, Ctrl-Z, long words and malformed values.
+// text or the blanks before them. Every data file here is loaded with read buffers of 1, 2, 3,
+// 17 and 100 bytes (the last large enough for the readers' whole-record and whole-token
+// windows, which then meet many block ends) and with the normal size, and everything the loaders
+// leave behind must be the same: every table, and the failure that ended the load, if any. The
+// files are every golden fixture, the sample data, the generated maximum and awkward pairs and
+// random files rich in blanks, quotes, brackets, delimiters, Ctrl-Z, long words and malformed
+// values.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -32,7 +34,7 @@ namespace {
 
 namespace fs = std::filesystem;
 
-const std::size_t kSmallBufferSizes[] = {1, 2, 3, 17};
+const std::size_t kSmallBufferSizes[] = {1, 2, 3, 17, 100};
 
 // The failure that ended a load, as the report shows it, or nothing.
 std::optional<std::string> Describe(const std::optional<runtime::RunFailure>& failure) {
@@ -189,6 +191,10 @@ class RandomFiles {
       out += Word();
     }
     if (Below(6) == 0) out += "\x1A" + Word() + " " + Word() + " " + Word() + " 1";
+    // Or a Ctrl-Z lands anywhere: in a name, a value or the blanks between them.
+    if (Below(6) == 0 && !out.empty()) {
+      out.insert(static_cast<std::size_t>(Below(static_cast<int>(out.size()))), "\x1A");
+    }
     return out;
   }
 

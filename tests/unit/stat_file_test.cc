@@ -190,14 +190,22 @@ TEST_P(StatFileTest, LoadsRecordsAndTheirEdgeCases) {
        "Cat G A " + zeros31 + "17Dog G A 2",
        "groups: G | stats: A/G | creatures: Cat 7Dog | values: Cat.A=1 7Dog.A=2"
        " | max: 7Dog.G=2"},
+      {"a value of 33 characters then a blank: the 33rd is the next creature",
+       "Cat G A " + zeros31 + "12 G B 3",
+       "groups: G | stats: A/G B/G | creatures: Cat 2 | values: Cat.A=1 2.B=3"
+       " | max: 2.G=3"},
       {"a value of exactly 32 characters then a blank", "Cat G A " + zeros31 + "7 Dog G A 2",
        "groups: G | stats: A/G | creatures: Cat Dog | values: Cat.A=7 Dog.A=2"
        " | max: Cat.G=7 Dog.G=2"},
   };
+  // Each file also runs with blanks after it, which change nothing, so that its records are
+  // read from a full window of buffered characters too, and not only one word at a time.
   for (const Case& c : cases) {
-    InitCreatureTables();
-    Load(c.bytes);
-    EXPECT_EQ(Tables(), c.tables) << c.what;
+    for (const std::string& bytes : {c.bytes, c.bytes + std::string(64, ' ')}) {
+      InitCreatureTables();
+      Load(bytes);
+      EXPECT_EQ(Tables(), c.tables) << c.what << (bytes.size() > c.bytes.size() ? ", padded" : "");
+    }
   }
 }
 
@@ -269,6 +277,32 @@ TEST_P(StatFileTest, TwoHundredFiftySeventhStatIsNotAddedAndStoresNothing) {
   EXPECT_EQ(CreatureGroupMax[0][1], 1);
   EXPECT_EQ(CreatureGroupMax[0][0], 4);
   EXPECT_EQ(CreatureValues[0][255], -4);
+}
+
+// Records of lengths from about 15 to 45 characters, read through blocks of 33 to 100
+// characters, meet the end of a block at every place: inside each name, in the blanks and
+// inside a value, also when the rest of the record lies within the window read at once.
+TEST(StatFileBlockEndTest, EveryRecordReadsAsThroughTheSmallestBuffer) {
+  std::string bytes;
+  for (int i = 0; i < 120; ++i) {
+    int pad = i % 41;
+    bytes += "C" + std::string(static_cast<std::size_t>(pad / 3), 'r') + " G" +
+             std::to_string(i % 3) + std::string(static_cast<std::size_t>(pad % 5 + 1), ' ') + "S" +
+             std::string(static_cast<std::size_t>(pad / 4), 't') + std::to_string(i % 7) + "\t" +
+             std::to_string(-1000 * (i % 9) - 12345) + (i % 2 ? "\r\n" : " ");
+  }
+  TempDir dir;
+  std::string file = dir.Write("creastat.txt", bytes);
+  auto load = [&file](std::size_t size) {
+    runtime::SetReadBufferSize(size);
+    InitCreatureTables();
+    LoadCreatureStats(file.c_str());
+    return Tables();
+  };
+  const std::string expected = load(1);
+  for (std::size_t size = 33; size <= 100; ++size) EXPECT_EQ(load(size), expected) << size;
+  runtime::SetReadBufferSize(runtime::kDefaultReadBufferSize);
+  EXPECT_EQ(load(runtime::kDefaultReadBufferSize), expected);
 }
 
 INSTANTIATE_TEST_SUITE_P(ReadBufferSizes, StatFileTest,
