@@ -9,6 +9,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -38,10 +39,11 @@ inline uint64_t Mix(uint64_t h) {
 
 }  // namespace name_bytes
 
-// Hashes name 8 bytes at a time: a name of 8 bytes or more as words of 8, the last one
-// overlapping the one before, a shorter one as two overlapping halves, so that every byte
-// counts and no byte outside the name is read. Each step costs one multiplication, whatever
-// prefix names share.
+// Hashes name 8 bytes at a time: a name of 8 bytes or more by its first and last 8 bytes
+// (which overlap when it is shorter than 16) and the words between them, a shorter one as two
+// overlapping halves, so that every byte counts and no byte outside the name is read. The
+// words are multiplied apart and only then mixed together, so that a long name costs few more
+// steps in a row than a short one, whatever prefix names share.
 inline uint32_t HashName(std::string_view name) {
   using name_bytes::Load32;
   using name_bytes::Load64;
@@ -50,8 +52,11 @@ inline uint32_t HashName(std::string_view name) {
   const std::size_t n = name.size();
   uint64_t h = 0x9E3779B97F4A7C15ull * (n + 1);
   if (n >= 8) {
-    for (std::size_t i = 0; i + 8 < n; i += 8) h = Mix(h ^ Load64(p + i));
-    h = Mix(h ^ Load64(p + n - 8));
+    uint64_t middle = 0;
+    for (std::size_t i = 8; i + 8 < n; i += 8) middle = std::rotl(middle, 29) ^ Load64(p + i);
+    h ^= Load64(p) * 0xA24BAED4963EE407ull ^ Load64(p + n - 8) * 0x9FB21C651E98DF25ull ^
+         middle * 0xC2B2AE3D27D4EB4Full;
+    h = Mix(h);
   } else if (n >= 4) {
     h = Mix(h ^ (Load32(p) << 32 | Load32(p + n - 4)));
   } else if (n > 0) {

@@ -50,6 +50,8 @@ TEST(Wrap32Test, WrapsAroundLikeTwosComplement) {
       {'/', -7, -2, 3},
       {'/', -5, 3, -1},
       {'/', kMin, -1, kMin},
+      {'/', 7, -1, -7},
+      {'/', kMax, -1, -kMax},
       {'/', kMin, 1, kMin},
       {'/', -1794967296, 500000000, -3},
   };
