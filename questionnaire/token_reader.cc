@@ -23,7 +23,7 @@ using runtime::Block16;
 // apostrophe, '<' and the delimiters. ',' is 2C and ':' ';' '<' '=' are 3A..3D.
 std::size_t PlainRun(const uint8_t* p, std::size_t count) {
   return runtime::RunLength(p, count, [](Block16 b) {
-    return b.AtMost(' ') | b.Equal('"') | b.Equal('\'') | b.Equal(',') | b.InRange(':', '=');
+    return b.AtMost(' ') | b.InRangeOrEqual(':', '=', '"', '\'', ',');
   });
 }
 
@@ -117,8 +117,7 @@ bool ReadBufferedToken(runtime::ByteFile& file, std::string& storage, std::strin
   std::size_t first = static_cast<std::size_t>(std::countr_zero(~blank));
   if (first >= available) return false;
   // Quotes, ',' and ':' ';' '<' '=' (3A..3D) end a word.
-  uint32_t special =
-      window.Equal('"') | window.Equal('\'') | window.Equal(',') | window.InRange(':', '=');
+  uint32_t special = window.InRangeOrEqual(':', '=', '"', '\'', ',');
   std::size_t used;
   if ((special >> first & 1) == 0) {
     // A word: it runs to the next blank or special byte.

@@ -33,13 +33,20 @@ class Block16 {
   // Bytes equal to c.
   uint32_t Equal(uint8_t c) const { return Mask(_mm_cmpeq_epi8(v_, Splat(c))); }
   // Bytes whose code lies in low..high.
-  uint32_t InRange(uint8_t low, uint8_t high) const {
-    __m128i offset = _mm_sub_epi8(v_, Splat(low));
-    uint8_t width = static_cast<uint8_t>(high - low);
-    return Mask(_mm_cmpeq_epi8(_mm_min_epu8(offset, Splat(width)), offset));
+  uint32_t InRange(uint8_t low, uint8_t high) const { return Mask(InRangeBytes(low, high)); }
+  // Bytes whose code lies in low..high or equals one of codes, as one mask: the tests are
+  // combined before the mask is taken.
+  template <typename... Codes>
+  uint32_t InRangeOrEqual(uint8_t low, uint8_t high, Codes... codes) const {
+    return Mask((InRangeBytes(low, high) | ... | _mm_cmpeq_epi8(v_, Splat(codes))));
   }
 
  private:
+  __m128i InRangeBytes(uint8_t low, uint8_t high) const {
+    __m128i offset = _mm_sub_epi8(v_, Splat(low));
+    uint8_t width = static_cast<uint8_t>(high - low);
+    return _mm_cmpeq_epi8(_mm_min_epu8(offset, Splat(width)), offset);
+  }
   explicit Block16(__m128i v) : v_(v) {}
   static __m128i Splat(uint8_t c) { return _mm_set1_epi8(static_cast<char>(c)); }
   static uint32_t Mask(__m128i bytes) { return static_cast<uint32_t>(_mm_movemask_epi8(bytes)); }
@@ -72,6 +79,10 @@ class Block16 {
     for (int i = 0; i < 16; ++i) mask |= uint32_t{b_[i] >= low && b_[i] <= high} << i;
     return mask;
   }
+  template <typename... Codes>
+  uint32_t InRangeOrEqual(uint8_t low, uint8_t high, Codes... codes) const {
+    return (InRange(low, high) | ... | Equal(static_cast<uint8_t>(codes)));
+  }
 
  private:
   uint8_t b_[16]{};
@@ -87,6 +98,11 @@ class Block32 {
   uint32_t Equal(uint8_t c) const { return low_.Equal(c) | high_.Equal(c) << 16; }
   uint32_t InRange(uint8_t low, uint8_t high) const {
     return low_.InRange(low, high) | high_.InRange(low, high) << 16;
+  }
+  template <typename... Codes>
+  uint32_t InRangeOrEqual(uint8_t low, uint8_t high, Codes... codes) const {
+    return low_.InRangeOrEqual(low, high, codes...) | high_.InRangeOrEqual(low, high, codes...)
+                                                          << 16;
   }
 
  private:
