@@ -29,6 +29,11 @@ struct LastCreature {
   int32_t index = kNoLastCreature;
 } last_creature;
 
+// The stat AddCreatureStat found last (-1 for none). Files tend to list every creature's stats
+// in one order, so the stat stored after it is tried before the index; a stored name equal to
+// the one wanted is the one the index would find, since names are unique in their table.
+int32_t last_stat = -1;
+
 std::string_view GroupName(int32_t i) { return StatGroups[i].name; }
 std::string_view StatName(int32_t i) { return Stats[i].name; }
 std::string_view CreatureName(int32_t i) { return Creatures[i].name; }
@@ -50,6 +55,7 @@ void InitCreatureTables() {
   stat_index.Clear();
   creature_index.Clear();
   last_creature.index = kNoLastCreature;
+  last_stat = -1;
 }
 
 void ResetUserValues() { UserValues.fill(NoValue); }
@@ -98,7 +104,9 @@ void AddCreatureStat(std::string_view creature, std::string_view group, std::str
     last_creature.name.assign(creature);
     last_creature.index = c;
   }
-  int32_t s = FindOrAddStat(stat, group);
+  int32_t s = last_stat + 1;
+  if (s >= StatCount || !SameName(stat, Stats[s].name)) s = FindOrAddStat(stat, group);
+  last_stat = s;
   if (c < 0 || s < 0) return;
   int32_t g = Stats[s].group;
   int32_t magnitude = runtime::Abs32(value);

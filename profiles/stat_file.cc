@@ -74,7 +74,8 @@ inline std::size_t LowestBit(uint64_t mask) {
 // three times and ReadInteger once would read it, and FindBufferedRecord fills record and
 // returns true; otherwise it returns false, and the record is read word by word. Takes
 // nothing.
-bool FindBufferedRecord(const runtime::TextFile& file, BufferedRecord& record) {
+[[gnu::always_inline]] inline bool FindBufferedRecord(const runtime::TextFile& file,
+                                                      BufferedRecord& record) {
   constexpr std::size_t kWindow = 64;
   constexpr std::size_t kMaxValueLength = 32;
   // The window may reach past the buffered characters into the reader's slack, never further.
