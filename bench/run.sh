@@ -8,7 +8,7 @@
 #                the end); an existing folder with all the sets is reused as it is
 #   --megabytes  size of the large files (default 100)
 #   --runs       timed runs per command for the large files (default 10; the small full run
-#                gets ten times as many)
+#                gets thirty times as many)
 #   --build      the build folder holding createst and bench_generate (default: build)
 #
 # Each comparison times both commands side by side with hyperfine, in rounds that swap their
@@ -118,7 +118,7 @@ compare questions "$runs" createst "$(run_in questions)" "wc -w" \
 compare stats "$runs" createst "$(run_in stats)" "wc -w" "cd '$data/stats' && wc -w creastat.txt"
 # The full run is short, so both commands run in its folder and read the answer sheet the same
 # way, from standard input.
-compare max $((runs * 10)) createst "'$createst' < answers" cat \
+compare max $((runs * 30)) createst "'$createst' < answers" cat \
   "cat creastat.txt creaques.txt - < answers" "$data/max"
 compare questions-linear "$runs" whole "$(run_in questions)" half "$(run_in questions-half)"
 compare stats-linear "$runs" whole "$(run_in stats)" half "$(run_in stats-half)"
@@ -163,5 +163,5 @@ memory_row "peak memory, ${q_mb} MB creaques.txt" questions 8
 memory_row "peak memory, ${s_mb} MB creastat.txt" stats 8
 memory_row "peak memory, full run at capacity" max -
 echo
-echo "medians of $runs runs or more ($((runs * 10)) for the full run at capacity), in 5 rounds"
+echo "medians of $runs runs or more ($((runs * 30)) for the full run at capacity), in 5 rounds"
 exit $missed

@@ -55,7 +55,7 @@ struct Window64 {
   uint64_t ctrl_z;
 };
 
-Window64 LoadWindow(const uint8_t* p) {
+[[gnu::always_inline]] inline Window64 LoadWindow(const uint8_t* p) {
   runtime::Block32 low = runtime::Block32::Load(p);
   runtime::Block32 high = runtime::Block32::Load(p + 32);
   uint64_t blank = low.AtMost(' ') | uint64_t{high.AtMost(' ')} << 32;
