@@ -9,11 +9,13 @@
 #   --megabytes  size of the large files (default 100)
 #   --runs       timed runs per command for the large files (default 10; the small full run
 #                gets thirty times as many)
-#   --build      the build folder holding createst and bench_generate (default: build)
+#   --build      the build folder holding createst, bench_generate and bench_pair_timer
+#                (default: build)
 #
 # Each comparison times both commands side by side with hyperfine, in rounds that swap their
-# order, so that they see the same machine; the table shows the medians of all runs and their
-# ratio. wc runs with LC_ALL=C, so that it counts words byte by byte, the fastest way it can.
+# order, so that they see the same machine; the full run, a few milliseconds long, is timed by
+# bench_pair_timer, which starts the two commands in turn without a shell. The table shows the
+# medians of all runs and their ratio. wc runs with LC_ALL=C, so that it counts words byte by byte, the fastest way it can.
 # Peak memory is the maximum resident set size that GNU time reports for createst, the largest
 # of three runs. Needs hyperfine, jq and GNU time (installed with apt-get when missing and
 # running as root).
@@ -50,7 +52,7 @@ fi
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$build" --target createst bench_generate -j >/dev/null
+cmake --build "$build" --target createst bench_generate bench_pair_timer -j >/dev/null
 createst="$build/createst"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/createst-timings-XXXXXX")"
@@ -68,8 +70,12 @@ if [ $complete = 0 ]; then
   "$build/bench_generate" --megabytes "$megabytes" "$data"
 fi
 
+# Every timed command runs through hyperfine's shell, which hyperfine's own correction takes
+# off again, and ends in exec: the command then replaces the shell instead of running in a
+# child of it, so that a fork of the shell and its wait are not timed with it.
+
 # The command that runs createst in a set's folder with its answer sheet on standard input.
-run_in() { echo "cd '$data/$1' && '$createst' < answers"; }
+run_in() { echo "cd '$data/$1' && exec '$createst' < answers"; }
 
 # compare ID RUNS NAME1 CMD1 NAME2 CMD2 [FOLDER]: times both commands side by side, run in
 # FOLDER when it is given. The runs are made in rounds of hyperfine, the order of the two
@@ -114,12 +120,18 @@ peak() {
 }
 
 compare questions "$runs" createst "$(run_in questions)" "wc -w" \
-  "cd '$data/questions' && wc -w creaques.txt"
-compare stats "$runs" createst "$(run_in stats)" "wc -w" "cd '$data/stats' && wc -w creastat.txt"
-# The full run is short, so both commands run in its folder and read the answer sheet the same
-# way, from standard input.
-compare max $((runs * 30)) createst "'$createst' < answers" cat \
-  "cat creastat.txt creaques.txt - < answers" "$data/max"
+  "cd '$data/questions' && exec wc -w creaques.txt"
+compare stats "$runs" createst "$(run_in stats)" "wc -w" \
+  "cd '$data/stats' && exec wc -w creastat.txt"
+# The full run lasts a few milliseconds, about as long as a shell takes to start, which makes
+# hyperfine's way of taking the shell's time off again too coarse for it. So the pair timer
+# starts both commands itself, in turn, in the run's folder and with the answer sheet on
+# standard input, and keeps each run's time the same way.
+echo "timing: createst vs cat ..." >&2
+: >"$work/max.createst"
+: >"$work/max.cat"
+(cd "$data/max" && "$build/bench_pair_timer" $((runs * 30)) answers "$work/max.createst" \
+  "$work/max.cat" -- "$createst" -- cat creastat.txt creaques.txt -)
 compare questions-linear "$runs" whole "$(run_in questions)" half "$(run_in questions-half)"
 compare stats-linear "$runs" whole "$(run_in stats)" half "$(run_in stats-half)"
 compare prefix "$runs" long256 "$(run_in long256)" short8 "$(run_in short8)"
@@ -163,5 +175,6 @@ memory_row "peak memory, ${q_mb} MB creaques.txt" questions 8
 memory_row "peak memory, ${s_mb} MB creastat.txt" stats 8
 memory_row "peak memory, full run at capacity" max -
 echo
-echo "medians of $runs runs or more ($((runs * 30)) for the full run at capacity), in 5 rounds"
+echo "medians of $runs runs (hyperfine, in 5 rounds), and of $((runs * 30)) for the full run at" \
+  "capacity (started in turn without a shell)"
 exit $missed

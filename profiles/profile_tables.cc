@@ -22,18 +22,6 @@ NameIndex<MaxStatGroups> group_index;
 NameIndex<MaxStats> stat_index;
 NameIndex<MaxCreatures> creature_index;
 
-// The creature that AddCreatureStat found last, with its index (-1 when it did not fit).
-constexpr int32_t kNoLastCreature = -2;
-struct LastCreature {
-  std::string name;
-  int32_t index = kNoLastCreature;
-} last_creature;
-
-// The stat AddCreatureStat found last (-1 for none). Files tend to list every creature's stats
-// in one order, so the stat stored after it is tried before the index; a stored name equal to
-// the one wanted is the one the index would find, since names are unique in their table.
-int32_t last_stat = -1;
-
 std::string_view GroupName(int32_t i) { return StatGroups[i].name; }
 std::string_view StatName(int32_t i) { return Stats[i].name; }
 std::string_view CreatureName(int32_t i) { return Creatures[i].name; }
@@ -54,8 +42,6 @@ void InitCreatureTables() {
   group_index.Clear();
   stat_index.Clear();
   creature_index.Clear();
-  last_creature.index = kNoLastCreature;
-  last_stat = -1;
 }
 
 void ResetUserValues() { UserValues.fill(NoValue); }
@@ -94,24 +80,9 @@ int32_t FindOrAddCreature(std::string_view name) {
 
 void AddCreatureStat(std::string_view creature, std::string_view group, std::string_view stat,
                      int32_t value) {
-  // Records of one creature usually come together, so the last creature found is tried first;
-  // it is the one FindOrAddCreature would find, since nothing was added since.
-  int32_t c;
-  if (last_creature.index != kNoLastCreature && SameName(creature, last_creature.name)) {
-    c = last_creature.index;
-  } else {
-    c = FindOrAddCreature(creature);
-    last_creature.name.assign(creature);
-    last_creature.index = c;
-  }
-  int32_t s = last_stat + 1;
-  if (s >= StatCount || !SameName(stat, Stats[s].name)) s = FindOrAddStat(stat, group);
-  last_stat = s;
-  if (c < 0 || s < 0) return;
-  int32_t g = Stats[s].group;
-  int32_t magnitude = runtime::Abs32(value);
-  if (magnitude > CreatureGroupMax[c][g]) CreatureGroupMax[c][g] = magnitude;
-  CreatureValues[c][s] = value;
+  int32_t c = FindOrAddCreature(creature);
+  int32_t s = FindOrAddStat(stat, group);
+  if (c >= 0 && s >= 0) StoreCreatureStat(c, s, value);
 }
 
 }  // namespace creast_u

@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "runtime/wrap32.h"
+
 namespace creast_u {
 
 // The value that means "no value", in creature values and user totals alike; a stored 32000
@@ -75,9 +77,18 @@ int32_t FindStat(std::string_view name);
 int32_t FindOrAddCreature(std::string_view name);
 
 // Gives creature the value on stat (of group): registers the creature, then the stat and its
-// group, each as far as they fit; when both are known, raises the creature's group maximum to
-// the absolute value and stores the value.
+// group, each as far as they fit; when both are known, stores the value (StoreCreatureStat).
 void AddCreatureStat(std::string_view creature, std::string_view group, std::string_view stat,
                      int32_t value);
+
+// The last step of AddCreatureStat, for creature c and stat s that are in their tables: raises
+// the creature's maximum for the stat's group to the absolute value and stores the value. In
+// line, for the stat file loader, which finds c and s itself.
+inline void StoreCreatureStat(int32_t c, int32_t s, int32_t value) {
+  int32_t g = Stats[s].group;
+  int32_t magnitude = runtime::Abs32(value);  // -2147483648 stays negative: it never raises it
+  if (magnitude > CreatureGroupMax[c][g]) CreatureGroupMax[c][g] = magnitude;
+  CreatureValues[c][s] = value;
+}
 
 }  // namespace creast_u

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "profiles/load_observer.h"
+#include "profiles/name_index.h"
 #include "profiles/profile_tables.h"
 #include "runtime/byte_scan.h"
 #include "runtime/failure.h"
@@ -109,6 +110,36 @@ inline std::size_t LowestBit(uint64_t mask) {
   return true;
 }
 
+// Puts records into the tables as AddCreatureStat does (FindOrAddCreature, then FindOrAddStat,
+// then StoreCreatureStat), but looks where the record before points first: records of one
+// creature usually come together, and files tend to list every creature's stats in one order,
+// so the creature of the record before and the stat stored after its stat are compared before
+// any lookup. A stored name equal to the one wanted is the one a lookup would find, since names
+// are unique in their table; a creature that did not fit still does not, since nothing leaves
+// a table while a file loads.
+class RecordPlacer {
+ public:
+  [[gnu::always_inline]] void Add(std::string_view creature, std::string_view group,
+                                  std::string_view stat, int32_t value) {
+    int32_t c = creature_;
+    if (c == kUnknown || !SameName(creature, creature_name_)) {
+      c = FindOrAddCreature(creature);
+      creature_name_.assign(creature);
+      creature_ = c;
+    }
+    int32_t s = stat_ + 1;
+    if (s >= StatCount || !SameName(stat, Stats[s].name)) s = FindOrAddStat(stat, group);
+    stat_ = s;
+    if (c >= 0 && s >= 0) StoreCreatureStat(c, s, value);
+  }
+
+ private:
+  static constexpr int32_t kUnknown = -2;
+  std::string creature_name_;  // the creature of the record before, and its index (or -1)
+  int32_t creature_ = kUnknown;
+  int32_t stat_ = -1;  // the stat of the record before, or -1
+};
+
 // What LoadRecords tells about each record: nothing in an interview, which therefore runs the
 // loop without a trace of the observer, or everything, to the observer.
 struct Unwatched {
@@ -129,6 +160,7 @@ struct Watched {
 template <typename Watch>
 void LoadRecords(runtime::TextFile& file, Watch watch) {
   std::string creature, group, stat;
+  RecordPlacer tables;
   while (!file.AtEnd()) {
     BufferedRecord found;
     if (FindBufferedRecord(file, found)) {
@@ -140,7 +172,7 @@ void LoadRecords(runtime::TextFile& file, Watch watch) {
       std::optional<int32_t> value = runtime::ParseInteger(found.value);
       file.Take(found.length);
       if (!value) runtime::FailIo(runtime::kInvalidNumericInput, runtime::FailSite::kTextInteger);
-      AddCreatureStat(found.creature, found.group, found.stat, *value);
+      tables.Add(found.creature, found.group, found.stat, *value);
       watch.RecordAdded(*value);
       continue;
     }
@@ -150,7 +182,7 @@ void LoadRecords(runtime::TextFile& file, Watch watch) {
     watch.RecordNames(creature, creature_at, group, group_at, stat, stat_at);
     if (creature.empty() || group.empty() || stat.empty()) break;
     int32_t value = runtime::ReadInteger(file);
-    AddCreatureStat(creature, group, stat, value);
+    tables.Add(creature, group, stat, value);
     watch.RecordAdded(value);
   }
 }

@@ -36,7 +36,7 @@ inline uint64_t ReadWord(runtime::TextFile& file, std::string& word) {
   return start;
 }
 
-// Loads every record of the file into the profile tables (AddCreatureStat), stopping at the
+// Loads every record of the file into the profile tables as AddCreatureStat does, stopping at the
 // first record that lacks a name; a record that ends before its value gets the value 0. A
 // file that cannot be opened or read, and a value that does not convert, end the run with an
 // I/O failure.

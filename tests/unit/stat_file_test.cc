@@ -166,6 +166,10 @@ TEST_P(StatFileTest, LoadsRecordsAndTheirEdgeCases) {
        "groups: G | stats: A/G | creatures: Cat | values: Cat.A=0 | max:"},
       {"Ctrl-Z inside a name cuts the record", "Cat G A 5 Dog G\x1A B 7",
        "groups: G | stats: A/G | creatures: Cat | values: Cat.A=5 | max: Cat.G=5"},
+      {"creatures and stats in one order, then out of it",
+       "Cat G A 1 Cat G B 2 Dog G A 3 Dog G B 4 Dog G A 5 Cat G B 6 Cat G C 7 Dog G B 8",
+       "groups: G | stats: A/G B/G C/G | creatures: Cat Dog"
+       " | values: Cat.A=1 Cat.B=6 Cat.C=7 Dog.A=5 Dog.B=8 | max: Cat.G=7 Dog.G=8"},
       {"names differing in case are different", "Cat G A 1 cat G A 2 Cat G a 3",
        "groups: G | stats: A/G a/G | creatures: Cat cat | values: Cat.A=1 Cat.a=3 cat.A=2"
        " | max: Cat.G=3 cat.G=2"},
