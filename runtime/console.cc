@@ -27,10 +27,10 @@ struct State {
   bool input_ended = false;
 };
 
-State& state() {
-  static State instance{};
-  return instance;
-}
+// Set up before the program runs (constant initialisation), so that no call pays for a
+// first-use check.
+constinit State console_state{};
+State& state() { return console_state; }
 
 // A standard stream may have been left non-blocking by the process that started the program;
 // a read or write that would block then waits until the descriptor is ready, as a blocking one
