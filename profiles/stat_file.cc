@@ -49,29 +49,14 @@ struct BufferedRecord {
   std::size_t length;
 };
 
-// The bytes of the next 64 buffered characters that are word characters (above code 32) and
-// that are a Ctrl-Z, bit i for character i.
-struct Window64 {
-  uint64_t word;
-  uint64_t ctrl_z;
-};
-
-[[gnu::always_inline]] inline Window64 LoadWindow(const uint8_t* p) {
-  runtime::Block32 low = runtime::Block32::Load(p);
-  runtime::Block32 high = runtime::Block32::Load(p + 32);
-  uint64_t blank = low.AtMost(' ') | uint64_t{high.AtMost(' ')} << 32;
-  uint64_t ctrl_z = low.Equal(runtime::kCtrlZ) | uint64_t{high.Equal(runtime::kCtrlZ)} << 32;
-  return Window64{~blank, ctrl_z};
-}
-
 // The position of the lowest set bit of a mask that has one.
 inline std::size_t LowestBit(uint64_t mask) {
   return static_cast<std::size_t>(__builtin_ctzll(mask));
 }
 
 // Finds the next record in the common case: its four words, the blanks between them and the
-// character after the value are buffered and lie in the next 64 characters, none of them is a
-// Ctrl-Z, and the value has at most 32 characters. Then the record reads exactly as ReadWord
+// character after the value are buffered and lie in the next 64 characters, no Ctrl-Z is among
+// those 64, and the value has at most 32 characters. Then the record reads exactly as ReadWord
 // three times and ReadInteger once would read it, and FindBufferedRecord fills record and
 // returns true; otherwise it returns false, and the record is read word by word. Takes
 // nothing.
@@ -83,12 +68,16 @@ inline std::size_t LowestBit(uint64_t mask) {
   const std::size_t available = file.Available();
   if (available + runtime::ByteFile::kReadSlack < kWindow) return false;
   const uint8_t* p = file.Next();
-  Window64 window = LoadWindow(p);
+  runtime::Block64 window = runtime::Block64::Load(p);
+  // A Ctrl-Z anywhere in the window, even past the record, leaves the record to the word
+  // reader, which ends the file there.
+  if (window.Contains(runtime::kCtrlZ)) return false;
+  const uint64_t words = ~window.AtMost(' ');
   // A word starts where a word character follows a blank or the window's start, and ends at
   // the blank after its last character. Words alternate with the blanks after them, so the
   // four words lie in the window when four ends do.
-  uint64_t starts = window.word & ~(window.word << 1);
-  uint64_t ends = ~window.word & (window.word << 1);
+  uint64_t starts = words & ~(words << 1);
+  uint64_t ends = ~words & (words << 1);
   uint64_t fourth_end = ends & (ends - 1);
   fourth_end &= fourth_end - 1;
   fourth_end &= fourth_end - 1;
@@ -102,7 +91,6 @@ inline std::size_t LowestBit(uint64_t mask) {
     ends &= ends - 1;
   }
   if (end[3] >= available || end[3] - at[3] > kMaxValueLength) return false;
-  if ((window.ctrl_z & ((uint64_t{2} << end[3]) - 1)) != 0) return false;
   auto word = [p, &at, &end](int i) {
     return std::string_view(reinterpret_cast<const char*>(p) + at[i], end[i] - at[i]);
   };

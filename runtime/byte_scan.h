@@ -34,6 +34,14 @@ class Block16 {
   uint32_t Equal(uint8_t c) const { return Mask(_mm_cmpeq_epi8(v_, Splat(c))); }
   // Bytes whose code lies in low..high.
   uint32_t InRange(uint8_t low, uint8_t high) const { return Mask(InRangeBytes(low, high)); }
+  // Whether any byte of these blocks equals c, tested with a single mask.
+  static bool AnyEqual(uint8_t c, Block16 a, Block16 b, Block16 d, Block16 e) {
+    __m128i code = Splat(c);
+    __m128i equal =
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(a.v_, code), _mm_cmpeq_epi8(b.v_, code)),
+                     _mm_or_si128(_mm_cmpeq_epi8(d.v_, code), _mm_cmpeq_epi8(e.v_, code)));
+    return Mask(equal) != 0;
+  }
   // Bytes whose code lies in low..high or equals one of codes, as one mask: the tests are
   // combined before the mask is taken.
   template <typename... Codes>
@@ -83,6 +91,9 @@ class Block16 {
   uint32_t InRangeOrEqual(uint8_t low, uint8_t high, Codes... codes) const {
     return (InRange(low, high) | ... | Equal(static_cast<uint8_t>(codes)));
   }
+  static bool AnyEqual(uint8_t c, Block16 a, Block16 b, Block16 d, Block16 e) {
+    return (a.Equal(c) | b.Equal(c) | d.Equal(c) | e.Equal(c)) != 0;
+  }
 
  private:
   uint8_t b_[16]{};
@@ -108,6 +119,25 @@ class Block32 {
  private:
   Block32(Block16 low, Block16 high) : low_(low), high_(high) {}
   Block16 low_, high_;
+};
+
+// 64 consecutive bytes, tested as four blocks of 16: the masks have bit i for byte i.
+class Block64 {
+ public:
+  static Block64 Load(const uint8_t* p) {
+    return Block64(Block16::Load(p), Block16::Load(p + 16), Block16::Load(p + 32),
+                   Block16::Load(p + 48));
+  }
+  uint64_t AtMost(uint8_t limit) const {
+    return uint64_t{b0_.AtMost(limit)} | uint64_t{b1_.AtMost(limit)} << 16 |
+           uint64_t{b2_.AtMost(limit)} << 32 | uint64_t{b3_.AtMost(limit)} << 48;
+  }
+  // Whether any of the 64 bytes equals c.
+  bool Contains(uint8_t c) const { return Block16::AnyEqual(c, b0_, b1_, b2_, b3_); }
+
+ private:
+  Block64(Block16 b0, Block16 b1, Block16 b2, Block16 b3) : b0_(b0), b1_(b1), b2_(b2), b3_(b3) {}
+  Block16 b0_, b1_, b2_, b3_;
 };
 
 // The length of the run at the start of the count bytes at p that holds no byte stop() marks,
