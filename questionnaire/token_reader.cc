@@ -96,53 +96,24 @@ std::size_t ReadBufferedText(const uint8_t* t, std::size_t count, std::string& s
   return used;
 }
 
-// Reads the token at the front of the buffered bytes when all of it, and the byte that decides
-// where it ends, is buffered, and its shape is a common one: a delimiter; a word that ends at a
-// blank (taken), a delimiter or '<' (left for the next token); a quoted text without control
-// characters, up to the byte after its closing quote (taken unless it begins the next token,
-// and appended unless it is a blank); a bracketed text without control characters. Returns
-// false, having taken nothing, for anything else.
-//
-// Words within the next 32 bytes are found from two masks of one 32-byte load, the blanks and
-// the bytes that are neither blanks nor word characters, without loading their bytes one by
-// one, so that the next token can start as soon as this one is found.
-bool ReadBufferedToken(runtime::ByteFile& file, std::string& storage, std::string_view& token,
-                       uint64_t& start) {
+// Reads the quoted or bracketed text at the front of the buffered bytes, after the blanks
+// before it, when all of it and the byte after it are buffered and it holds no control
+// character (ReadBufferedText). Returns false, having taken nothing, for anything else.
+bool ReadBufferedQuotedText(runtime::ByteFile& file, std::string& storage, std::string_view& token,
+                            uint64_t& start) {
   const uint8_t* next = file.Next();
   std::size_t available = file.Available();
   if (available == 0) return false;
-  runtime::Block32 window = runtime::Block32::Load(next);
-  uint32_t blank = window.AtMost(' ');
-  if (blank == ~uint32_t{0}) return false;  // a long run of blanks
-  std::size_t first = static_cast<std::size_t>(std::countr_zero(~blank));
+  uint32_t begun = ~runtime::Block32::Load(next).AtMost(' ');
+  if (begun == 0) return false;
+  std::size_t first = static_cast<std::size_t>(std::countr_zero(begun));
   if (first >= available) return false;
-  // Quotes, ',' and ':' ';' '<' '=' (3A..3D) end a word.
-  uint32_t special = window.InRangeOrEqual(':', '=', '"', '\'', ',');
-  std::size_t used;
-  if ((special >> first & 1) == 0) {
-    // A word: it runs to the next blank or special byte.
-    uint32_t stops = (blank | special) & (~uint32_t{0} << first);
-    if (stops == 0) return false;  // it goes on past the window
-    std::size_t end = static_cast<std::size_t>(std::countr_zero(stops));
-    if (end >= available) return false;
-    if ((blank >> end & 1) != 0) {
-      used = end + 1;  // the blank after it is taken
-    } else if (next[end] == '"' || next[end] == '\'') {
-      return false;  // a quote opens inside the word
-    } else {
-      used = end;  // a delimiter or '<' begins the next token
-    }
-    token = std::string_view(reinterpret_cast<const char*>(next + first), end - first);
-  } else if (IsDelimiter(next[first])) {
-    token = std::string_view(reinterpret_cast<const char*>(next + first), 1);
-    used = first + 1;
-  } else {
-    std::size_t text = ReadBufferedText(next + first, available - first, storage, token);
-    if (text == 0) return false;
-    used = first + text;
-  }
+  uint8_t c = next[first];
+  if (c != '"' && c != '\'' && c != '<') return false;
+  std::size_t text = ReadBufferedText(next + first, available - first, storage, token);
+  if (text == 0) return false;
   start = file.Position() + first;
-  file.Take(used);
+  file.Take(first + text);
   return true;
 }
 
@@ -248,9 +219,9 @@ bool ReadBufferedToken(runtime::ByteFile& file, std::string& storage, std::strin
 
 }  // namespace
 
-std::string_view ReadToken(runtime::ByteFile& file, std::string& storage, uint64_t& start) {
+std::string_view ReadOtherToken(runtime::ByteFile& file, std::string& storage, uint64_t& start) {
   std::string_view token;
-  if (ReadBufferedToken(file, storage, token, start)) return token;
+  if (ReadBufferedQuotedText(file, storage, token, start)) return token;
   storage.clear();
   start = ReadTokenStepByStep(file, storage);
   return storage;

@@ -17,11 +17,14 @@
 // Bytes 128 to 255 are ordinary characters; Ctrl-Z means nothing special here.
 #pragma once
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
 #include "runtime/byte_file.h"
+#include "runtime/byte_scan.h"
 
 namespace creaques {
 
@@ -29,10 +32,54 @@ namespace creaques {
 // the token's first character (where the file ended, for an empty token), so that callers can
 // say where a token was written. A token whose bytes stand in the file as they are is left in
 // file's buffer, where it stays valid until file is read again; any other is built in
-// storage. Either way, a token that is only compared is never copied.
-std::string_view ReadToken(runtime::ByteFile& file, std::string& storage, uint64_t& start);
+// storage. Either way, a token that is only compared is never copied. The common case is in
+// line, so that the loader's loop does not pay a call per token.
+inline std::string_view ReadToken(runtime::ByteFile& file, std::string& storage, uint64_t& start);
 
 // The same, with the token in token. Returns its start.
 uint64_t ReadToken(runtime::ByteFile& file, std::string& token);
+
+// ReadToken's way for every token but a word or a delimiter found whole in the buffered bytes'
+// first window: quoted and bracketed texts, long words, words cut by the end of the buffered
+// bytes, tokens after long blanks, the end of the file.
+std::string_view ReadOtherToken(runtime::ByteFile& file, std::string& storage, uint64_t& start);
+
+inline std::string_view ReadToken(runtime::ByteFile& file, std::string& storage, uint64_t& start) {
+  // A word or a delimiter, and the byte after a word, within the next 32 buffered bytes, found
+  // from two masks of one 32-byte load without loading the bytes one by one: the blanks, and
+  // the bytes that end a word without being blanks (quotes, ',' and ':' ';' '<' '=').
+  const uint8_t* next = file.Next();
+  const std::size_t available = file.Available();
+  if (available == 0) return ReadOtherToken(file, storage, start);
+  runtime::Block32 window = runtime::Block32::Load(next);
+  uint32_t blank = window.AtMost(' ');
+  uint32_t special = window.InRangeOrEqual(':', '=', '"', '\'', ',');
+  uint32_t begun = ~blank;
+  if (begun == 0) return ReadOtherToken(file, storage, start);  // a long run of blanks
+  std::size_t first = static_cast<std::size_t>(std::countr_zero(begun));
+  if (first >= available) return ReadOtherToken(file, storage, start);
+  std::size_t end;
+  std::size_t used;
+  if ((special >> first & 1) == 0) {
+    // A word: it runs to the next blank or special byte.
+    uint32_t stops = (blank | special) & (~uint32_t{0} << first);
+    end = stops == 0 ? available : static_cast<std::size_t>(std::countr_zero(stops));
+    if (end >= available) return ReadOtherToken(file, storage, start);  // past the window
+    if ((blank >> end & 1) != 0) {
+      used = end + 1;  // the blank after it is taken
+    } else if (next[end] == '"' || next[end] == '\'') {
+      return ReadOtherToken(file, storage, start);  // a quote opens inside the word
+    } else {
+      used = end;  // a delimiter or '<' begins the next token
+    }
+  } else if (uint8_t c = next[first]; c == ';' || c == ',' || c == ':' || c == '=') {
+    end = used = first + 1;
+  } else {
+    return ReadOtherToken(file, storage, start);  // a quoted or bracketed text
+  }
+  start = file.Position() + first;
+  file.Take(used);
+  return std::string_view(reinterpret_cast<const char*>(next + first), end - first);
+}
 
 }  // namespace creaques
