@@ -7,23 +7,23 @@
 #   --data       where the data sets are generated (default: a temporary folder, removed at
 #                the end); an existing folder with all the sets is reused as it is
 #   --megabytes  size of the large files (default 100)
-#   --runs       timed runs per command for the large files (default 10; the small full run
-#                gets thirty times as many)
+#   --runs       timed runs per command for the large files (default 20; the small full run
+#                gets fifteen times as many)
 #   --build      the build folder holding createst, bench_generate and bench_pair_timer
 #                (default: build)
 #
 # Each comparison times both commands side by side with hyperfine, in rounds that swap their
 # order, so that they see the same machine; the full run, a few milliseconds long, is timed by
 # bench_pair_timer, which starts the two commands in turn without a shell. The table shows the
-# medians of all runs and their ratio. wc runs with LC_ALL=C, so that it counts words byte by byte, the fastest way it can.
-# Peak memory is the maximum resident set size that GNU time reports for createst, the largest
-# of three runs. Needs hyperfine, jq and GNU time (installed with apt-get when missing and
+# medians of all runs and their ratio. wc runs with LC_ALL=C, so that it counts words byte by
+# byte, the fastest way it can. Peak memory is the maximum resident set size that GNU time
+# reports for createst, the largest of three runs. Needs hyperfine, jq and GNU time (installed with apt-get when missing and
 # running as root).
 set -euo pipefail
 export LC_ALL=C
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
-data="" megabytes=100 runs=10 build="$root/build"
+data="" megabytes=100 runs=20 build="$root/build"
 while [ $# -gt 0 ]; do
   case "$1" in
     --data) data="$2"; shift 2 ;;
@@ -83,7 +83,7 @@ run_in() { echo "cd '$data/$1' && exec '$createst' < answers"; }
 # measurement falls on both alike; every run's time is kept, in $work/ID.NAME (seconds, one a
 # line).
 compare() {
-  local id="$1" count="$2" folder="${7:-.}" rounds=5 round per_round
+  local id="$1" count="$2" folder="${7:-.}" rounds=10 round per_round
   per_round=$(((count + rounds - 1) / rounds))
   [ "$per_round" -ge 2 ] || per_round=2
   echo "timing: $3 vs $5 ..." >&2
@@ -92,7 +92,7 @@ compare() {
   for round in $(seq "$rounds"); do
     local order=(-n "$3" "$4" -n "$5" "$6")
     [ $((round % 2)) = 0 ] && order=(-n "$5" "$6" -n "$3" "$4")
-    (cd "$folder" && hyperfine --style none --warmup 2 --runs "$per_round" \
+    (cd "$folder" && hyperfine --style none --warmup 1 --runs "$per_round" \
       --export-json "$work/$id.json" "${order[@]}") >"$work/$id.log" 2>&1 ||
       { cat "$work/$id.log" >&2; exit 1; }
     for name in "$3" "$5"; do
@@ -130,7 +130,7 @@ compare stats "$runs" createst "$(run_in stats)" "wc -w" \
 echo "timing: createst vs cat ..." >&2
 : >"$work/max.createst"
 : >"$work/max.cat"
-(cd "$data/max" && "$build/bench_pair_timer" $((runs * 30)) answers "$work/max.createst" \
+(cd "$data/max" && "$build/bench_pair_timer" $((runs * 15)) answers "$work/max.createst" \
   "$work/max.cat" -- "$createst" -- cat creastat.txt creaques.txt -)
 compare questions-linear "$runs" whole "$(run_in questions)" half "$(run_in questions-half)"
 compare stats-linear "$runs" whole "$(run_in stats)" half "$(run_in stats-half)"
@@ -175,6 +175,6 @@ memory_row "peak memory, ${q_mb} MB creaques.txt" questions 8
 memory_row "peak memory, ${s_mb} MB creastat.txt" stats 8
 memory_row "peak memory, full run at capacity" max -
 echo
-echo "medians of $runs runs (hyperfine, in 5 rounds), and of $((runs * 30)) for the full run at" \
+echo "medians of $runs runs (hyperfine, in 10 rounds), and of $((runs * 15)) for the full run at" \
   "capacity (started in turn without a shell)"
 exit $missed
