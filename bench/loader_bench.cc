@@ -90,16 +90,18 @@ void LoadStatsFor(const std::string& stat_file) {
   creast_u::LoadCreatureStats(stat_file.c_str());
 }
 
+// Tokens as the question loader reads them: left in the buffer where they can be.
 void ReadTokens(benchmark::State& state, const std::string& path) {
-  std::string token;
+  std::string storage;
   int64_t tokens = 0;
   for (auto _ : state) {
     runtime::ByteFile file(path.c_str());
     while (!file.AtEnd()) {
-      creaques::ReadToken(file, token);
+      uint64_t start;
+      std::string_view token = creaques::ReadToken(file, storage, start);
+      benchmark::DoNotOptimize(token);
       ++tokens;
     }
-    benchmark::DoNotOptimize(token.data());
   }
   ReportRate(state, path);
   state.SetItemsProcessed(tokens);
