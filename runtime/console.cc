@@ -27,9 +27,9 @@ struct State {
   bool input_ended = false;
 };
 
-// Set up before the program runs (constant initialisation), so that no call pays for a
-// first-use check.
-constinit State console_state{};
+// Set up before the program runs, so that no call pays for a first-use check; nothing uses the
+// console before main.
+State console_state;
 State& state() { return console_state; }
 
 // A standard stream may have been left non-blocking by the process that started the program;
