@@ -21,8 +21,6 @@
 #include <cstring>
 #include <vector>
 
-extern char** environ;
-
 namespace {
 
 [[noreturn]] void Fail(const char* what, const char* name) {

@@ -104,9 +104,9 @@ bool ReadBufferedQuotedText(runtime::ByteFile& file, std::string& storage, std::
   const uint8_t* next = file.Next();
   std::size_t available = file.Available();
   if (available == 0) return false;
-  uint32_t begun = ~runtime::Block32::Load(next).AtMost(' ');
-  if (begun == 0) return false;
-  std::size_t first = static_cast<std::size_t>(std::countr_zero(begun));
+  uint32_t blank = runtime::Block32::Load(next).AtMost(' ');
+  if (blank == ~uint32_t{0}) return false;
+  std::size_t first = static_cast<std::size_t>(std::countr_zero(~blank));
   if (first >= available) return false;
   uint8_t c = next[first];
   if (c != '"' && c != '\'' && c != '<') return false;

@@ -54,9 +54,8 @@ inline std::string_view ReadToken(runtime::ByteFile& file, std::string& storage,
   runtime::Block32 window = runtime::Block32::Load(next);
   uint32_t blank = window.AtMost(' ');
   uint32_t special = window.InRangeOrEqual(':', '=', '"', '\'', ',');
-  uint32_t begun = ~blank;
-  if (begun == 0) return ReadOtherToken(file, storage, start);  // a long run of blanks
-  std::size_t first = static_cast<std::size_t>(std::countr_zero(begun));
+  if (blank == ~uint32_t{0}) return ReadOtherToken(file, storage, start);  // long blanks
+  std::size_t first = static_cast<std::size_t>(std::countr_zero(~blank));
   if (first >= available) return ReadOtherToken(file, storage, start);
   std::size_t end;
   std::size_t used;
