@@ -1,14 +1,16 @@
-// Times two commands as whole processes, in turn, with no shell between them and the timer:
-// each run is started with its standard input read from a file and its standard output and
-// error thrown away, and lasts from the start to the moment it has been waited for. A short
-// run (a few milliseconds) is timed more faithfully so than through a shell, whose own start
-// is then as long as the run and has to be subtracted again.
+// Times two commands as whole processes, in turn, with no shell between them and the timer.
 //
-// Usage: bench_pair_timer RUNS INPUT TIMES_A TIMES_B -- COMMAND_A [ARG ...] -- COMMAND_B [ARG ...]
-//   Runs each command RUNS times after two runs not counted, A then B, then B then A, and so
-//   on, so that a change in the machine's speed falls on both alike; appends the seconds of
-//   each counted run, one a line, to TIMES_A and TIMES_B. The commands are looked up in PATH.
-//   Exits 1 when a command cannot be started or does not exit with status 0.
+// Each run is started in its folder, with its standard input read from a file and its
+// standard output and error thrown away, and lasts from its start until it has been waited
+// for. The two commands run A B, then B A, and so on, so that a change in the machine's speed
+// falls on both alike, run by run. No shell is started, so a run of a few milliseconds is
+// timed as faithfully as a long one.
+//
+// Usage: bench_pair_timer RUNS -- FOLDER INPUT TIMES COMMAND [ARG ...]
+//                              -- FOLDER INPUT TIMES COMMAND [ARG ...]
+//   Runs each command RUNS times after two runs not counted, in FOLDER (INPUT is read from
+//   there); appends the seconds of each counted run, one a line, to TIMES. COMMAND is looked
+//   up in PATH. Exits 1 when a command cannot be started or does not exit with status 0.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
@@ -23,18 +25,27 @@
 
 namespace {
 
+struct Command {
+  const char* folder;
+  const char* input;
+  std::FILE* times;
+  std::vector<char*> argv;
+};
+
 [[noreturn]] void Fail(const char* what, const char* name) {
   std::fprintf(stderr, "bench_pair_timer: %s %s: %s\n", what, name, std::strerror(errno));
   std::exit(1);
 }
 
-// Runs argv once with input on standard input; returns its time in seconds.
-double RunOnce(char* const* argv, const char* input) {
+// Runs the command once; returns its time in seconds.
+double RunOnce(const Command& command) {
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, input, O_RDONLY, 0);
+  posix_spawn_file_actions_addchdir_np(&actions, command.folder);
+  posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, command.input, O_RDONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, "/dev/null", O_WRONLY, 0);
+  char* const* argv = command.argv.data();
   auto start = std::chrono::steady_clock::now();
   pid_t pid;
   int error = posix_spawnp(&pid, argv[0], &actions, nullptr, argv, environ);
@@ -49,51 +60,54 @@ double RunOnce(char* const* argv, const char* input) {
   }
   auto end = std::chrono::steady_clock::now();
   if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "bench_pair_timer: %s did not exit with status 0\n", argv[0]);
+    std::fprintf(stderr, "bench_pair_timer: %s in %s did not exit with status 0\n", argv[0],
+                 command.folder);
     std::exit(1);
   }
   return std::chrono::duration<double>(end - start).count();
 }
 
+// Reads one command's part of the arguments, from argv[at] (after its "--") up to the next
+// "--" or the end; returns false when it is too short.
+bool ReadCommand(int argc, char** argv, int& at, Command& command) {
+  int begin = at;
+  while (at < argc && std::strcmp(argv[at], "--") != 0) ++at;
+  if (at - begin < 4) return false;
+  command.folder = argv[begin];
+  command.input = argv[begin + 1];
+  command.times = std::fopen(argv[begin + 2], "a");
+  if (command.times == nullptr) Fail("cannot open", argv[begin + 2]);
+  for (int i = begin + 3; i < at; ++i) command.argv.push_back(argv[i]);
+  command.argv.push_back(nullptr);
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The two commands follow the first and the second "--".
-  std::vector<char*> commands[2];
-  int part = -1;
-  for (int i = 5; i < argc; ++i) {
-    if (std::strcmp(argv[i], "--") == 0 && part < 1) {
-      ++part;
-    } else if (part >= 0) {
-      commands[part].push_back(argv[i]);
-    }
-  }
   int runs = argc > 1 ? std::atoi(argv[1]) : 0;
-  if (argc < 5 || std::strcmp(argv[5], "--") != 0 || runs <= 0 || commands[0].empty() ||
-      commands[1].empty()) {
+  Command commands[2];
+  int at = 3;
+  bool usable = runs > 0 && argc > 2 && std::strcmp(argv[2], "--") == 0 &&
+                ReadCommand(argc, argv, at, commands[0]) && at < argc &&
+                ReadCommand(argc, argv, ++at, commands[1]) && at == argc;
+  if (!usable) {
     std::fprintf(stderr,
-                 "usage: bench_pair_timer RUNS INPUT TIMES_A TIMES_B -- COMMAND_A [ARG ...] "
-                 "-- COMMAND_B [ARG ...]\n");
+                 "usage: bench_pair_timer RUNS -- FOLDER INPUT TIMES COMMAND [ARG ...]\n"
+                 "                             -- FOLDER INPUT TIMES COMMAND [ARG ...]\n");
     return 2;
   }
-  const char* input = argv[2];
-  std::FILE* times[2] = {std::fopen(argv[3], "a"), std::fopen(argv[4], "a")};
-  if (times[0] == nullptr) Fail("cannot open", argv[3]);
-  if (times[1] == nullptr) Fail("cannot open", argv[4]);
-  for (auto& command : commands) command.push_back(nullptr);
-
   for (int warmup = 0; warmup < 2; ++warmup) {
-    for (const auto& command : commands) RunOnce(command.data(), input);
+    for (const Command& command : commands) RunOnce(command);
   }
   for (int run = 0; run < runs; ++run) {
     for (int turn = 0; turn < 2; ++turn) {
-      int which = run % 2 == 0 ? turn : 1 - turn;
-      double seconds = RunOnce(commands[which].data(), input);
-      std::fprintf(times[which], "%.9f\n", seconds);
+      const Command& command = commands[run % 2 == 0 ? turn : 1 - turn];
+      std::fprintf(command.times, "%.9f\n", RunOnce(command));
     }
   }
-  for (std::FILE* file : times) {
-    if (std::fclose(file) != 0) Fail("cannot write", "times");
+  for (const Command& command : commands) {
+    if (std::fclose(command.times) != 0) Fail("cannot write", "times");
   }
   return 0;
 }

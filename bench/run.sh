@@ -12,13 +12,12 @@
 #   --build      the build folder holding createst, bench_generate and bench_pair_timer
 #                (default: build)
 #
-# Each comparison times both commands side by side with hyperfine, in rounds that swap their
-# order, so that they see the same machine; the full run, a few milliseconds long, is timed by
-# bench_pair_timer, which starts the two commands in turn without a shell. The table shows the
-# medians of all runs and their ratio. wc runs with LC_ALL=C, so that it counts words byte by
-# byte, the fastest way it can. Peak memory is the maximum resident set size that GNU time
-# reports for createst, the largest of three runs. Needs hyperfine, jq and GNU time (installed with apt-get when missing and
-# running as root).
+# Each comparison times two commands side by side with bench_pair_timer, which starts them in
+# turn itself, without a shell, A B then B A run after run, so that a change in the machine's
+# speed falls on both alike; the table shows the medians of all runs and their ratio. wc and
+# cat run with LC_ALL=C, their fastest way (wc counts words byte by byte). Peak memory is the
+# maximum resident set size that GNU time reports for createst, the largest of three runs.
+# Needs GNU time (installed with apt-get when missing and running as root).
 set -euo pipefail
 export LC_ALL=C
 
@@ -36,8 +35,6 @@ done
 
 # The public tools the measurements need; installed when missing and allowed (Debian, root).
 missing=()
-command -v hyperfine >/dev/null || missing+=(hyperfine)
-command -v jq >/dev/null || missing+=(jq)
 [ -x /usr/bin/time ] || missing+=(time)
 if [ ${#missing[@]} -gt 0 ]; then
   if [ "$(id -u)" = 0 ] && command -v apt-get >/dev/null; then
@@ -70,36 +67,15 @@ if [ $complete = 0 ]; then
   "$build/bench_generate" --megabytes "$megabytes" "$data"
 fi
 
-# Every timed command runs through hyperfine's shell, which hyperfine's own correction takes
-# off again, and ends in exec: the command then replaces the shell instead of running in a
-# child of it, so that a fork of the shell and its wait are not timed with it.
-
-# The command that runs createst in a set's folder with its answer sheet on standard input.
-run_in() { echo "cd '$data/$1' && exec '$createst' < answers"; }
-
-# compare ID RUNS NAME1 CMD1 NAME2 CMD2 [FOLDER]: times both commands side by side, run in
-# FOLDER when it is given. The runs are made in rounds of hyperfine, the order of the two
-# commands swapping from round to round, so that a change in the machine's speed during the
-# measurement falls on both alike; every run's time is kept, in $work/ID.NAME (seconds, one a
-# line).
+# compare ID RUNS NAME_A SET_A NAME_B SET_B: times the commands in the arrays a and b side by
+# side, each run in its set's folder with the answer sheet on standard input; every run's time
+# is kept, in $work/ID.NAME (seconds, one a line).
 compare() {
-  local id="$1" count="$2" folder="${7:-.}" rounds=10 round per_round
-  per_round=$(((count + rounds - 1) / rounds))
-  [ "$per_round" -ge 2 ] || per_round=2
   echo "timing: $3 vs $5 ..." >&2
-  : >"$work/$id.$3"
-  : >"$work/$id.$5"
-  for round in $(seq "$rounds"); do
-    local order=(-n "$3" "$4" -n "$5" "$6")
-    [ $((round % 2)) = 0 ] && order=(-n "$5" "$6" -n "$3" "$4")
-    (cd "$folder" && hyperfine --style none --warmup 1 --runs "$per_round" \
-      --export-json "$work/$id.json" "${order[@]}") >"$work/$id.log" 2>&1 ||
-      { cat "$work/$id.log" >&2; exit 1; }
-    for name in "$3" "$5"; do
-      jq -r --arg name "$name" '.results[] | select(.command == $name) | .times[]' \
-        "$work/$id.json" >>"$work/$id.$name"
-    done
-  done
+  : >"$work/$1.$3"
+  : >"$work/$1.$5"
+  "$build/bench_pair_timer" "$2" -- "$data/$4" answers "$work/$1.$3" "${a[@]}" \
+    -- "$data/$6" answers "$work/$1.$5" "${b[@]}"
 }
 
 # median ID NAME: the median of the times kept for a command, in seconds.
@@ -119,22 +95,17 @@ peak() {
   echo "$best"
 }
 
-compare questions "$runs" createst "$(run_in questions)" "wc -w" \
-  "cd '$data/questions' && exec wc -w creaques.txt"
-compare stats "$runs" createst "$(run_in stats)" "wc -w" \
-  "cd '$data/stats' && exec wc -w creastat.txt"
-# The full run lasts a few milliseconds, about as long as a shell takes to start, which makes
-# hyperfine's way of taking the shell's time off again too coarse for it. So the pair timer
-# starts both commands itself, in turn, in the run's folder and with the answer sheet on
-# standard input, and keeps each run's time the same way.
-echo "timing: createst vs cat ..." >&2
-: >"$work/max.createst"
-: >"$work/max.cat"
-(cd "$data/max" && "$build/bench_pair_timer" $((runs * 15)) answers "$work/max.createst" \
-  "$work/max.cat" -- "$createst" -- cat creastat.txt creaques.txt -)
-compare questions-linear "$runs" whole "$(run_in questions)" half "$(run_in questions-half)"
-compare stats-linear "$runs" whole "$(run_in stats)" half "$(run_in stats-half)"
-compare prefix "$runs" long256 "$(run_in long256)" short8 "$(run_in short8)"
+a=("$createst")
+b=(wc -w creaques.txt)
+compare questions "$runs" createst questions "wc -w" questions
+b=(wc -w creastat.txt)
+compare stats "$runs" createst stats "wc -w" stats
+b=(cat creastat.txt creaques.txt -)
+compare max $((runs * 15)) createst max cat max
+b=("$createst")
+compare questions-linear "$runs" whole questions half questions-half
+compare stats-linear "$runs" whole stats half stats-half
+compare prefix "$runs" long256 long256 short8 short8
 
 missed=0
 row() {  # row TARGET MEASURED YARDSTICK VALUE LIMIT UNIT [under]; LIMIT - for no target
@@ -175,6 +146,6 @@ memory_row "peak memory, ${q_mb} MB creaques.txt" questions 8
 memory_row "peak memory, ${s_mb} MB creastat.txt" stats 8
 memory_row "peak memory, full run at capacity" max -
 echo
-echo "medians of $runs runs (hyperfine, in 10 rounds), and of $((runs * 15)) for the full run at" \
-  "capacity (started in turn without a shell)"
+echo "medians of $runs runs of each command ($((runs * 15)) for the full run at capacity)," \
+  "the two commands of a line run in turn"
 exit $missed
