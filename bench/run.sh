@@ -7,8 +7,8 @@
 #   --data       where the data sets are generated (default: a temporary folder, removed at
 #                the end); an existing folder with all the sets is reused as it is
 #   --megabytes  size of the large files (default 100)
-#   --runs       timed runs per command for the large files (default 20; the small full run
-#                gets fifteen times as many)
+#   --runs       timed runs per command for the large files (default 40; the small full run
+#                gets ten times as many)
 #   --build      the build folder holding createst, bench_generate and bench_pair_timer
 #                (default: build)
 #
@@ -22,7 +22,7 @@ set -euo pipefail
 export LC_ALL=C
 
 root="$(cd "$(dirname "$0")/.." && pwd)"
-data="" megabytes=100 runs=20 build="$root/build"
+data="" megabytes=100 runs=40 build="$root/build"
 while [ $# -gt 0 ]; do
   case "$1" in
     --data) data="$2"; shift 2 ;;
@@ -101,7 +101,7 @@ compare questions "$runs" createst questions "wc -w" questions
 b=(wc -w creastat.txt)
 compare stats "$runs" createst stats "wc -w" stats
 b=(cat creastat.txt creaques.txt -)
-compare max $((runs * 15)) createst max cat max
+compare max $((runs * 10)) createst max cat max
 b=("$createst")
 compare questions-linear "$runs" whole questions half questions-half
 compare stats-linear "$runs" whole stats half stats-half
@@ -146,6 +146,6 @@ memory_row "peak memory, ${q_mb} MB creaques.txt" questions 8
 memory_row "peak memory, ${s_mb} MB creastat.txt" stats 8
 memory_row "peak memory, full run at capacity" max -
 echo
-echo "medians of $runs runs of each command ($((runs * 15)) for the full run at capacity)," \
+echo "medians of $runs runs of each command ($((runs * 10)) for the full run at capacity)," \
   "the two commands of a line run in turn"
 exit $missed
