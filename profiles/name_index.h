@@ -39,11 +39,18 @@ inline uint64_t Mix(uint64_t h) {
 
 }  // namespace name_bytes
 
-// Hashes name 8 bytes at a time: a name of 8 bytes or more by its first and last 8 bytes
-// (which overlap when it is shorter than 16) and the words between them, a shorter one as two
-// overlapping halves, so that every byte counts and no byte outside the name is read. The
-// words are multiplied apart and only then mixed together, so that a long name costs few more
-// steps in a row than a short one, whatever prefix names share.
+// The offsets of four overlapping 4-byte words that together cover a name of 4 to 16 bytes:
+// 0, step, n - 4 - step and n - 4. Names of these lengths, the common ones, are hashed and
+// compared through them without a branch on the length, which no processor predicts when the
+// lengths vary.
+inline bool FourWords(std::size_t n) { return n - 4 <= 12; }
+inline std::size_t FourWordStep(std::size_t n) { return (n - 2) / 3; }
+
+// Hashes name: a name of 4 to 16 bytes by its four words (FourWords), a longer one 8 bytes at a
+// time, by its first and last 8 bytes and the words between them, a shorter one by its bytes,
+// so that every byte counts and no byte outside the name is read. The words are multiplied
+// apart and only then mixed together, so that a long name costs few more steps in a row than a
+// short one, whatever prefix names share.
 inline uint32_t HashName(std::string_view name) {
   using name_bytes::Load32;
   using name_bytes::Load64;
@@ -51,14 +58,17 @@ inline uint32_t HashName(std::string_view name) {
   const char* p = name.data();
   const std::size_t n = name.size();
   uint64_t h = 0x9E3779B97F4A7C15ull * (n + 1);
-  if (n >= 8) {
+  if (FourWords(n)) {
+    const std::size_t step = FourWordStep(n);
+    uint64_t front = Load32(p) << 32 | Load32(p + step);
+    uint64_t back = Load32(p + n - 4 - step) << 32 | Load32(p + n - 4);
+    h = Mix(h ^ front * 0xA24BAED4963EE407ull ^ back * 0x9FB21C651E98DF25ull);
+  } else if (n > 16) {
     uint64_t middle = 0;
     for (std::size_t i = 8; i + 8 < n; i += 8) middle = std::rotl(middle, 29) ^ Load64(p + i);
     h ^= Load64(p) * 0xA24BAED4963EE407ull ^ Load64(p + n - 8) * 0x9FB21C651E98DF25ull ^
          middle * 0xC2B2AE3D27D4EB4Full;
     h = Mix(h);
-  } else if (n >= 4) {
-    h = Mix(h ^ (Load32(p) << 32 | Load32(p + n - 4)));
   } else if (n > 0) {
     uint64_t bytes = uint64_t{static_cast<unsigned char>(p[0])} << 16 |
                      uint64_t{static_cast<unsigned char>(p[n / 2])} << 8 |
@@ -68,7 +78,7 @@ inline uint32_t HashName(std::string_view name) {
   return static_cast<uint32_t>(h);
 }
 
-// Byte-for-byte equality of two names, compared in the same overlapping words.
+// Byte-for-byte equality of two names, compared in the same words.
 inline bool SameName(std::string_view a, std::string_view b) {
   using name_bytes::Load32;
   using name_bytes::Load64;
@@ -76,13 +86,18 @@ inline bool SameName(std::string_view a, std::string_view b) {
   if (b.size() != n) return false;
   const char* p = a.data();
   const char* q = b.data();
-  if (n >= 8) {
+  if (FourWords(n)) {
+    const std::size_t step = FourWordStep(n);
+    return ((Load32(p) ^ Load32(q)) | (Load32(p + step) ^ Load32(q + step)) |
+            (Load32(p + n - 4 - step) ^ Load32(q + n - 4 - step)) |
+            (Load32(p + n - 4) ^ Load32(q + n - 4))) == 0;
+  }
+  if (n > 16) {
     for (std::size_t i = 0; i + 8 < n; i += 8) {
       if (Load64(p + i) != Load64(q + i)) return false;
     }
     return Load64(p + n - 8) == Load64(q + n - 8);
   }
-  if (n >= 4) return Load32(p) == Load32(q) && Load32(p + n - 4) == Load32(q + n - 4);
   return n == 0 || (p[0] == q[0] && p[n / 2] == q[n / 2] && p[n - 1] == q[n - 1]);
 }
 

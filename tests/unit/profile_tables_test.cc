@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "profiles/name_index.h"
+
 namespace {
 
 using namespace creast_u;
@@ -44,6 +46,32 @@ TEST_F(ProfileTablesTest, FindStatAgreesWithAScanFromTheStart) {
   probes.push_back("");
   for (const std::string& name : probes) {
     EXPECT_EQ(FindStat(name), ScanStats(name)) << "name of " << name.size() << " bytes";
+  }
+}
+
+// For every length from 1 to 40, names that differ from one another in a single byte, at
+// every place: each is found where it is, and each of its one-byte changes is found only where
+// a scan finds it and never equals it, so that no byte of a name goes unread by the lookup.
+TEST_F(ProfileTablesTest, EveryByteOfANameCountsAtEveryLength) {
+  for (std::size_t length = 1; length <= 40; ++length) {
+    InitCreatureTables();
+    std::string base;
+    for (std::size_t i = 0; i < length; ++i) base += static_cast<char>('a' + i % 26);
+    std::vector<std::string> stored = {base};
+    for (std::size_t at = 0; at < length; ++at) {
+      stored.push_back(base);
+      stored.back()[at] = '\xE9';
+    }
+    for (const std::string& name : stored) FindOrAddStat(name, "G");
+    for (const std::string& name : stored) {
+      EXPECT_EQ(FindStat(name), ScanStats(name)) << length << " bytes";
+      for (std::size_t at = 0; at < length; ++at) {
+        std::string changed = name;
+        changed[at] = 'Z';
+        EXPECT_EQ(FindStat(changed), ScanStats(changed)) << length << " bytes, at " << at;
+        EXPECT_FALSE(SameName(name, changed)) << length << " bytes, at " << at;
+      }
+    }
   }
 }
 
