@@ -36,19 +36,21 @@ constexpr uint8_t CloseOf(Mode mode) {
 // codes 32 and above other than close. tabs is set when the run holds a tab, which the token
 // gets as a space.
 std::size_t QuotedRun(const uint8_t* p, std::size_t count, uint8_t close, bool& tabs) {
-  uint32_t tabs_before = 0;
   for (std::size_t i = 0;; i += 16) {
     Block16 block = Block16::Load(p + i);
+    // Control characters, tabs among them, and the closing byte in one test; the tabs are told
+    // apart only in a block where it finds something.
+    uint32_t found = block.InRangeOrEqual(0, 31, close);
+    if (found == 0 && count - i > 16) continue;
     uint32_t tab = block.Equal('\t');
-    uint32_t stop = (block.AtMost(31) & ~tab) | block.Equal(close);
+    uint32_t stop = found & ~tab;
     if (stop != 0 || count - i <= 16) {
       std::size_t in_block = stop != 0 ? static_cast<std::size_t>(std::countr_zero(stop)) : 16;
       if (in_block > count - i) in_block = count - i;
-      tabs_before |= tab & ((uint32_t{1} << in_block) - 1);
-      if (tabs_before != 0) tabs = true;
+      if ((tab & ((uint32_t{1} << in_block) - 1)) != 0) tabs = true;
       return i + in_block;
     }
-    tabs_before |= tab;
+    tabs = true;  // a block of the run with tabs in it and nothing else
   }
 }
 
