@@ -67,15 +67,15 @@ if [ $complete = 0 ]; then
   "$build/bench_generate" --megabytes "$megabytes" "$data"
 fi
 
-# compare ID RUNS NAME_A SET_A NAME_B SET_B: times the commands in the arrays a and b side by
-# side, each run in its set's folder with the answer sheet on standard input; every run's time
-# is kept, in $work/ID.NAME (seconds, one a line).
+# compare ID RUNS NAME_A SET_A NAME_B SET_B: times the commands in the arrays cmd_a and cmd_b
+# side by side, each run in its set's folder with the answer sheet on standard input; every
+# run's time is kept, in $work/ID.NAME (seconds, one a line).
 compare() {
   echo "timing: $3 vs $5 ..." >&2
   : >"$work/$1.$3"
   : >"$work/$1.$5"
-  "$build/bench_pair_timer" "$2" -- "$data/$4" answers "$work/$1.$3" "${a[@]}" \
-    -- "$data/$6" answers "$work/$1.$5" "${b[@]}"
+  "$build/bench_pair_timer" "$2" -- "$data/$4" answers "$work/$1.$3" "${cmd_a[@]}" \
+    -- "$data/$6" answers "$work/$1.$5" "${cmd_b[@]}"
 }
 
 # median ID NAME: the median of the times kept for a command, in seconds.
@@ -95,14 +95,14 @@ peak() {
   echo "$best"
 }
 
-a=("$createst")
-b=(wc -w creaques.txt)
+cmd_a=("$createst")
+cmd_b=(wc -w creaques.txt)
 compare questions "$runs" createst questions "wc -w" questions
-b=(wc -w creastat.txt)
+cmd_b=(wc -w creastat.txt)
 compare stats "$runs" createst stats "wc -w" stats
-b=(cat creastat.txt creaques.txt -)
+cmd_b=(cat creastat.txt creaques.txt -)
 compare max $((runs * 10)) createst max cat max
-b=("$createst")
+cmd_b=("$createst")
 compare questions-linear "$runs" whole questions half questions-half
 compare stats-linear "$runs" whole stats half stats-half
 compare prefix "$runs" long256 long256 short8 short8

@@ -1,16 +1,12 @@
 #include "profiles/stat_file.h"
 
 #include <bit>
-#include <optional>
 #include <string_view>
 
 #include "profiles/load_observer.h"
 #include "profiles/name_index.h"
 #include "profiles/profile_tables.h"
 #include "runtime/byte_scan.h"
-#include "runtime/failure.h"
-#include "runtime/integer_text.h"
-#include "runtime/io_error.h"
 
 namespace creast_u {
 
@@ -41,11 +37,10 @@ namespace {
 StatFileObserver* stat_file_observer = nullptr;
 
 // A whole record found among the buffered characters: its four words, where they lie in the
-// buffer, their offsets from Next(), and how many characters the record takes up to the
-// character after its value, which stays unread.
+// buffer, and how many characters the record takes up to the character after its value, which
+// stays unread.
 struct BufferedRecord {
   std::string_view creature, group, stat, value;
-  std::size_t creature_at, group_at, stat_at;
   std::size_t length;
 };
 
@@ -94,7 +89,7 @@ inline std::size_t LowestBit(uint64_t mask) {
   auto word = [p, &at, &end](int i) {
     return std::string_view(reinterpret_cast<const char*>(p) + at[i], end[i] - at[i]);
   };
-  record = BufferedRecord{word(0), word(1), word(2), word(3), at[0], at[1], at[2], end[3]};
+  record = BufferedRecord{word(0), word(1), word(2), word(3), end[3]};
   return true;
 }
 
@@ -154,14 +149,16 @@ void LoadRecords(runtime::TextFile& file, Watch watch) {
     if (FindBufferedRecord(file, found)) {
       // The names are compared where they lie in the buffer; only a new name is copied, into
       // its table.
-      uint64_t start = file.Position();
-      watch.RecordNames(found.creature, start + found.creature_at, found.group,
-                        start + found.group_at, found.stat, start + found.stat_at);
-      std::optional<int32_t> value = runtime::ParseInteger(found.value);
+      auto at = [&file](std::string_view word) {
+        return file.Position() +
+               static_cast<uint64_t>(word.data() - reinterpret_cast<const char*>(file.Next()));
+      };
+      watch.RecordNames(found.creature, at(found.creature), found.group, at(found.group),
+                        found.stat, at(found.stat));
       file.Take(found.length);
-      if (!value) runtime::FailIo(runtime::kInvalidNumericInput, runtime::FailSite::kTextInteger);
-      tables.Add(found.creature, found.group, found.stat, *value);
-      watch.RecordAdded(*value);
+      int32_t value = runtime::IntegerValue(found.value);
+      tables.Add(found.creature, found.group, found.stat, value);
+      watch.RecordAdded(value);
       continue;
     }
     uint64_t creature_at = ReadWord(file, creature);

@@ -14,8 +14,6 @@ namespace {
 
 enum class Mode { kPlain, kBracket, kDoubleQuoted, kSingleQuoted };
 
-constexpr bool IsDelimiter(uint8_t c) { return c == ';' || c == ',' || c == ':' || c == '='; }
-
 using runtime::Block16;
 
 // The run of bytes at p (count of them, the reader's slack after them) that plain mode appends
@@ -96,27 +94,6 @@ std::size_t ReadBufferedText(const uint8_t* t, std::size_t count, std::string& s
   if (tabs) std::replace(storage.begin(), storage.end(), '\t', ' ');
   token = storage;
   return used;
-}
-
-// Reads the quoted or bracketed text at the front of the buffered bytes, after the blanks
-// before it, when all of it and the byte after it are buffered and it holds no control
-// character (ReadBufferedText). Returns false, having taken nothing, for anything else.
-bool ReadBufferedQuotedText(runtime::ByteFile& file, std::string& storage, std::string_view& token,
-                            uint64_t& start) {
-  const uint8_t* next = file.Next();
-  std::size_t available = file.Available();
-  if (available == 0) return false;
-  uint32_t blank = runtime::Block32::Load(next).AtMost(' ');
-  if (blank == ~uint32_t{0}) return false;
-  std::size_t first = static_cast<std::size_t>(std::countr_zero(~blank));
-  if (first >= available) return false;
-  uint8_t c = next[first];
-  if (c != '"' && c != '\'' && c != '<') return false;
-  std::size_t text = ReadBufferedText(next + first, available - first, storage, token);
-  if (text == 0) return false;
-  start = file.Position() + first;
-  file.Take(first + text);
-  return true;
 }
 
 // Reads a token step by step, for every shape and wherever the buffer ends. Kept out of line,
@@ -221,9 +198,18 @@ bool ReadBufferedQuotedText(runtime::ByteFile& file, std::string& storage, std::
 
 }  // namespace
 
-std::string_view ReadOtherToken(runtime::ByteFile& file, std::string& storage, uint64_t& start) {
+std::string_view ReadTextToken(runtime::ByteFile& file, std::size_t first, std::string& storage,
+                               uint64_t& start) {
   std::string_view token;
-  if (ReadBufferedQuotedText(file, storage, token, start)) return token;
+  std::size_t text =
+      ReadBufferedText(file.Next() + first, file.Available() - first, storage, token);
+  if (text == 0) return ReadOtherToken(file, storage, start);
+  start = file.Position() + first;
+  file.Take(first + text);
+  return token;
+}
+
+std::string_view ReadOtherToken(runtime::ByteFile& file, std::string& storage, uint64_t& start) {
   storage.clear();
   start = ReadTokenStepByStep(file, storage);
   return storage;

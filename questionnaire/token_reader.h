@@ -39,9 +39,17 @@ inline std::string_view ReadToken(runtime::ByteFile& file, std::string& storage,
 // The same, with the token in token. Returns its start.
 uint64_t ReadToken(runtime::ByteFile& file, std::string& token);
 
-// ReadToken's way for every token but a word or a delimiter found whole in the buffered bytes'
-// first window: quoted and bracketed texts, long words, words cut by the end of the buffered
-// bytes, tokens after long blanks, the end of the file.
+// The token delimiters: each is a token of its own.
+constexpr bool IsDelimiter(uint8_t c) { return c == ';' || c == ',' || c == ':' || c == '='; }
+
+// ReadToken's way for a quoted or bracketed text whose opening byte is Next()[first], after
+// blanks only: read where it lies when all of it is buffered, otherwise as ReadOtherToken.
+std::string_view ReadTextToken(runtime::ByteFile& file, std::size_t first, std::string& storage,
+                               uint64_t& start);
+
+// ReadToken's way, step by step, for every other token not found whole in the buffered bytes'
+// first window: long words, words cut by the end of the buffered bytes, tokens after long
+// blanks, the end of the file.
 std::string_view ReadOtherToken(runtime::ByteFile& file, std::string& storage, uint64_t& start);
 
 inline std::string_view ReadToken(runtime::ByteFile& file, std::string& storage, uint64_t& start) {
@@ -62,8 +70,9 @@ inline std::string_view ReadToken(runtime::ByteFile& file, std::string& storage,
   if ((special >> first & 1) == 0) {
     // A word: it runs to the next blank or special byte.
     uint32_t stops = (blank | special) & (~uint32_t{0} << first);
-    end = stops == 0 ? available : static_cast<std::size_t>(std::countr_zero(stops));
-    if (end >= available) return ReadOtherToken(file, storage, start);  // past the window
+    if (stops == 0) return ReadOtherToken(file, storage, start);  // it goes on past the window
+    end = static_cast<std::size_t>(std::countr_zero(stops));
+    if (end >= available) return ReadOtherToken(file, storage, start);  // past the buffer
     if ((blank >> end & 1) != 0) {
       used = end + 1;  // the blank after it is taken
     } else if (next[end] == '"' || next[end] == '\'') {
@@ -71,10 +80,10 @@ inline std::string_view ReadToken(runtime::ByteFile& file, std::string& storage,
     } else {
       used = end;  // a delimiter or '<' begins the next token
     }
-  } else if (uint8_t c = next[first]; c == ';' || c == ',' || c == ':' || c == '=') {
+  } else if (IsDelimiter(next[first])) {
     end = used = first + 1;
   } else {
-    return ReadOtherToken(file, storage, start);  // a quoted or bracketed text
+    return ReadTextToken(file, first, storage, start);  // a quoted or bracketed text
   }
   start = file.Position() + first;
   file.Take(used);

@@ -39,9 +39,7 @@ int32_t ReadIntegerAcrossBlocks(TextFile& file) {
     length += count;
     if (count < limit) break;
   }
-  std::optional<int32_t> value = ParseInteger(std::string_view(run, length));
-  if (!value) FailIo(kInvalidNumericInput, FailSite::kTextInteger);
-  return *value;
+  return IntegerValue(std::string_view(run, length));
 }
 
 }  // namespace runtime

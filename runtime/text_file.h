@@ -94,15 +94,21 @@ inline int32_t ReadInteger(TextFile& file);
 // long blanks, across a block, at the end of the file, longer than 16 characters).
 int32_t ReadIntegerAcrossBlocks(TextFile& file);
 
+// The value of a run ReadInteger has taken, by the integer text form; a run that does not
+// convert ends the run with "Invalid numeric input".
+inline int32_t IntegerValue(std::string_view run) {
+  std::optional<int32_t> value = ParseInteger(run);
+  if (!value) FailIo(kInvalidNumericInput, FailSite::kTextInteger);
+  return *value;
+}
+
 inline int32_t ReadInteger(TextFile& file) {
   TextFile::BufferedWord found;
   if (!file.FindBufferedWord(found)) return ReadIntegerAcrossBlocks(file);
   // The whole run is buffered and shorter than 32 characters: convert it where it lies.
-  std::optional<int32_t> value = ParseInteger(
-      std::string_view(reinterpret_cast<const char*>(file.Next()) + found.blanks, found.length));
+  std::string_view run(reinterpret_cast<const char*>(file.Next()) + found.blanks, found.length);
   file.Take(found.blanks + found.length);
-  if (!value) FailIo(kInvalidNumericInput, FailSite::kTextInteger);
-  return *value;
+  return IntegerValue(run);
 }
 
 }  // namespace runtime
