@@ -29,34 +29,32 @@ class Watching {
   Watching& operator=(const Watching&) = delete;
 };
 
-void FileError(DataFile file, const runtime::RunFailure& failure, std::vector<Diagnostic>& out) {
-  out.push_back(Diagnostic{Place{file}, Severity::kError, failure.message, {}});
+void FileError(DataFile file, const runtime::RunFailure& failure, DiagnosticList& out) {
+  out.Report(Cause::kUnreadable, Place{file}, failure.message);
 }
 
-// Reads the whole file into text; a failure becomes an error about the file.
-bool ReadFile(DataFile file, CheckResult& result) {
+// Reads the whole file once; a failure becomes an error about the file.
+bool ReadFile(DataFile file, CheckResult& result, DiagnosticList& out) {
   const auto i = static_cast<std::size_t>(file);
   try {
-    result.files.texts[i] = SourceText(ReadWholeFile(result.files.shown[i].c_str()));
+    result.files.texts[i] = SourceText(runtime::FileImage(result.files.shown[i].c_str()));
     return true;
   } catch (const runtime::RunFailure& failure) {
-    FileError(file, failure, result.diagnostics);
+    FileError(file, failure, out);
     return false;
   }
 }
 
-bool Load(CheckResult& result) {
-  std::vector<Diagnostic>& out = result.diagnostics;
-  const std::string& stat_path = result.files.shown[0];
-  const std::string& question_path = result.files.shown[1];
+bool Load(CheckResult& result, DiagnosticList& out) {
   creast_u::InitCreatureTables();
   creaques::InitQuestionTables();
 
-  if (!ReadFile(DataFile::kStats, result)) return false;
-  StatFileCheck stats(result.files.texts[0].bytes(), out);
+  if (!ReadFile(DataFile::kStats, result, out)) return false;
+  const SourceText& stat_text = result.files.texts[0];
+  StatFileCheck stats(stat_text.bytes(), out);
   try {
     Watching watching(&stats, nullptr);
-    creast_u::LoadCreatureStats(stat_path.c_str());
+    creast_u::LoadCreatureStats(stat_text.image());
   } catch (const runtime::RunFailure& failure) {
     stats.LoadFailed(failure);
     stats.Finish();
@@ -64,11 +62,12 @@ bool Load(CheckResult& result) {
   }
   stats.Finish();
 
-  if (!ReadFile(DataFile::kQuestions, result)) return false;
-  QuestionFileCheck questions(result.files.texts[1].bytes(), out);
+  if (!ReadFile(DataFile::kQuestions, result, out)) return false;
+  const SourceText& question_text = result.files.texts[1];
+  QuestionFileCheck questions(question_text.bytes(), out);
   try {
     Watching watching(nullptr, &questions);
-    creaques::LoadQuestions(question_path.c_str());
+    creaques::LoadQuestions(question_text.image());
   } catch (const runtime::RunFailure& failure) {
     // A rejected effect value has been reported where it was written.
     if (failure.site != runtime::FailSite::kEffectValue) {
@@ -87,8 +86,11 @@ CheckResult CheckDataFiles(const std::string& folder) {
   std::string prefix = folder;
   if (!prefix.empty() && prefix.back() != '/') prefix.push_back('/');
   result.files.shown = {prefix + interview::kStatFileName, prefix + interview::kQuestionFileName};
-  result.loaded = Load(result);
-  SortDiagnostics(result.diagnostics);
+  DiagnosticList out;
+  result.loaded = Load(result, out);
+  result.diagnostics = out.Sorted();
+  result.warnings = out.warnings();
+  result.errors = out.errors();
   return result;
 }
 

@@ -17,38 +17,78 @@ using creaques::QuestionCount;
 
 bool IsControl(uint8_t c) { return c < ' ' && c != '\t'; }
 
-// The number of single-byte insertions, deletions, replacements and swaps of neighbours that
-// turn a into b (each part of the text changed once at most).
-std::size_t EditDistance(const std::string& a, const std::string& b) {
-  std::vector<std::vector<std::size_t>> d(a.size() + 1, std::vector<std::size_t>(b.size() + 1));
-  for (std::size_t i = 0; i <= a.size(); ++i) d[i][0] = i;
-  for (std::size_t j = 0; j <= b.size(); ++j) d[0][j] = j;
-  for (std::size_t i = 1; i <= a.size(); ++i) {
-    for (std::size_t j = 1; j <= b.size(); ++j) {
-      d[i][j] = std::min(
-          {d[i - 1][j] + 1, d[i][j - 1] + 1, d[i - 1][j - 1] + (a[i - 1] != b[j - 1] ? 1 : 0)});
-      if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
-        d[i][j] = std::min(d[i][j], d[i - 2][j - 2] + 1);
-      }
-    }
-  }
-  return d[a.size()][b.size()];
-}
-
 std::string TableFull(int32_t capacity, const char* entries) {
   return "the table already holds " + std::to_string(capacity) + " " + entries;
 }
 
 }  // namespace
 
-int32_t ClosestStat(const std::string& word) {
+std::size_t EditDistance(std::string_view a, std::string_view b, std::size_t limit) {
+  // What the two share at their start and at their end costs nothing.
+  while (!a.empty() && !b.empty() && a.front() == b.front()) {
+    a.remove_prefix(1);
+    b.remove_prefix(1);
+  }
+  while (!a.empty() && !b.empty() && a.back() == b.back()) {
+    a.remove_suffix(1);
+    b.remove_suffix(1);
+  }
+  const std::size_t n = a.size(), m = b.size();
+  if ((n > m ? n - m : m - n) > limit) return limit + 1;
+  // Only the cells within limit of the diagonal can stay within limit: row i keeps the cells
+  // of columns i - limit .. i + limit, cell k standing for column i + k - limit. The rows
+  // before it are kept for the swaps.
+  constexpr std::size_t kWidth = 2 * kMostEdits + 1;
+  constexpr std::size_t kFar = SIZE_MAX / 2;
+  using Row = std::array<std::size_t, kWidth>;
+  const std::size_t width = 2 * limit + 1;
+  Row before{}, previous{}, current{};
+  before.fill(kFar);
+  previous.fill(kFar);
+  for (std::size_t k = limit; k < width; ++k) previous[k] = k - limit;  // row 0: column j costs j
+  for (std::size_t i = 1; i <= n; ++i) {
+    std::size_t best = kFar;
+    for (std::size_t k = 0; k < width; ++k) {
+      const std::size_t column = i + k;  // the column plus limit
+      if (column < limit || column - limit > m) {
+        current[k] = kFar;
+        continue;
+      }
+      const std::size_t j = column - limit;
+      if (j == 0) {
+        current[k] = i;
+      } else {
+        std::size_t up = k + 1 < width ? previous[k + 1] + 1 : kFar;
+        std::size_t left = k > 0 ? current[k - 1] + 1 : kFar;
+        std::size_t diagonal = previous[k] + (a[i - 1] != b[j - 1] ? 1 : 0);
+        std::size_t cost = std::min({up, left, diagonal});
+        if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+          cost = std::min(cost, before[k] + 1);
+        }
+        current[k] = cost;
+      }
+      best = std::min(best, current[k]);
+    }
+    if (best > limit) return limit + 1;
+    before = previous;
+    previous = current;
+  }
+  return std::min(previous[m + limit - n], limit + 1);
+}
+
+int32_t ClosestStat(std::string_view word) {
   // Close enough: at most two edits, and at most one for every three bytes of the stat name.
   int32_t best = -1;
-  std::size_t best_distance = 3;
+  std::size_t best_distance = kMostEdits + 1;
   for (int32_t s = 0; s < creast_u::StatCount; ++s) {
     const std::string& name = creast_u::Stats[s].name;
-    std::size_t distance = EditDistance(word, name);
-    if (distance < best_distance && distance * 3 <= name.size()) {
+    std::size_t limit = std::min(best_distance - 1, name.size() / 3);
+    if (best_distance == 0) break;
+    std::size_t length_gap =
+        word.size() > name.size() ? word.size() - name.size() : name.size() - word.size();
+    if (length_gap > limit) continue;
+    std::size_t distance = EditDistance(word, name, limit);
+    if (distance <= limit) {
       best = s;
       best_distance = distance;
     }
@@ -56,21 +96,19 @@ int32_t ClosestStat(const std::string& word) {
   return best;
 }
 
-QuestionFileCheck::QuestionFileCheck(const std::string& bytes, std::vector<Diagnostic>& out)
+QuestionFileCheck::QuestionFileCheck(std::string_view bytes, DiagnosticList& out)
     : bytes_(bytes), out_(out) {}
-
-void QuestionFileCheck::Warn(uint64_t at, std::string text) {
-  out_.push_back(
-      Diagnostic{Place{DataFile::kQuestions, at}, Severity::kWarning, std::move(text), {}});
-}
 
 void QuestionFileCheck::CheckQuoting(uint64_t at, uint64_t end) {
   // Follow the quotes and brackets of the token as the token reader does: a quote opens
-  // anywhere in plain text, '<' only at the token's start, and each closes at its own kind.
+  // anywhere in plain text, '<' only at the token's start, and each closes at its own kind;
+  // the token ends with the first character kept after that, so a quote there opens nothing.
+  end = std::min<uint64_t>(end, bytes_.size());
+  at = std::min(at, end);
   enum class Mode { kPlain, kBracket, kDoubleQuoted, kSingleQuoted } mode = Mode::kPlain;
   uint64_t opened_at = at;
   uint64_t closed_at = kWholeFile;  // the closing quote
-  for (uint64_t i = at; i < end; ++i) {
+  for (uint64_t i = at; i < end && closed_at == kWholeFile; ++i) {
     char c = bytes_[i];
     switch (mode) {
       case Mode::kPlain:
@@ -83,7 +121,10 @@ void QuestionFileCheck::CheckQuoting(uint64_t at, uint64_t end) {
         }
         break;
       case Mode::kBracket:
-        if (c == '>') mode = Mode::kPlain;
+        if (c == '>') {
+          mode = Mode::kPlain;
+          closed_at = i;
+        }
         break;
       case Mode::kDoubleQuoted:
       case Mode::kSingleQuoted:
@@ -95,22 +136,29 @@ void QuestionFileCheck::CheckQuoting(uint64_t at, uint64_t end) {
     }
   }
   if (mode != Mode::kPlain && end >= bytes_.size()) {
-    Warn(opened_at, mode == Mode::kBracket
-                        ? "'<' is never closed by '>': the comment runs to the end of the file"
-                        : "quote is never closed: the text runs to the end of the file");
+    if (mode == Mode::kBracket) {
+      out_.Report(Cause::kCommentNeverClosed, At(opened_at),
+                  "'<' is never closed by '>': the comment runs to the end of the file");
+    } else {
+      out_.Report(Cause::kQuoteNeverClosed, At(opened_at),
+                  "quote is never closed: the text runs to the end of the file");
+    }
     return;
   }
   // A closing quote right after a line break leaves the run of control characters open, so
   // the line breaks after the quote are dropped and the next printable character joins the
   // token.
-  if (closed_at != kWholeFile && closed_at > at && IsControl(bytes_[closed_at - 1]) &&
-      end - 1 > closed_at && static_cast<uint8_t>(bytes_[end - 1]) > ' ') {
-    Warn(end - 1, "quoted text ends with a line break, so " + Quoted(bytes_.substr(end - 1, 1)) +
-                      " after the closing quote is glued to it");
+  if (closed_at != kWholeFile && closed_at > at && bytes_[closed_at] != '>' &&
+      IsControl(static_cast<uint8_t>(bytes_[closed_at - 1])) && end - 1 > closed_at &&
+      static_cast<uint8_t>(bytes_[end - 1]) > ' ') {
+    out_.ReportWith(Cause::kGluedAfterQuote, At(end - 1), [&] {
+      return "quoted text ends with a line break, so " + Quoted(bytes_.substr(end - 1, 1)) +
+             " after the closing quote is glued to it";
+    });
   }
 }
 
-void QuestionFileCheck::CheckText(const std::string& text, uint64_t text_at, const char* what) {
+void QuestionFileCheck::CheckText(std::string_view text, uint64_t text_at, const char* what) {
   std::string kind;
   if (text == "?" || text == ":" || text == "-") {
     kind = "a keyword";
@@ -119,34 +167,41 @@ void QuestionFileCheck::CheckText(const std::string& text, uint64_t text_at, con
   } else {
     return;
   }
-  Warn(text_at, std::string("the text of this ") + what + " is " + Quoted(text) + ", " + kind +
-                    ": is the text missing?");
+  out_.ReportWith(Cause::kTextLooksMissing, At(text_at), [&] {
+    return std::string("the text of this ") + what + " is " + Quoted(text) + ", " + kind +
+           ": is the text missing?";
+  });
 }
 
-void QuestionFileCheck::QuestionRead(uint64_t keyword_at, const std::string& text, uint64_t text_at,
+void QuestionFileCheck::QuestionRead(uint64_t keyword_at, std::string_view text, uint64_t text_at,
                                      uint64_t text_end) {
   previous_ = Previous::kOther;
   if (static_cast<std::size_t>(QuestionCount) > questions_.size()) {
     questions_.push_back(StatementPlace{keyword_at, text_at});
   } else {
-    Warn(keyword_at, "question is dropped: " + TableFull(creaques::MaxQuestions, "questions") +
-                         "; its options join the last stored question");
+    out_.ReportWith(Cause::kQuestionDropped, At(keyword_at), [] {
+      return "question is dropped: " + TableFull(creaques::MaxQuestions, "questions") +
+             "; its options join the last stored question";
+    });
   }
   before_first_option_ = true;
   CheckQuoting(text_at, text_end);
   CheckText(text, text_at, "question");
 }
 
-void QuestionFileCheck::OptionRead(uint64_t keyword_at, const std::string& text, uint64_t text_at,
+void QuestionFileCheck::OptionRead(uint64_t keyword_at, std::string_view text, uint64_t text_at,
                                    uint64_t text_end) {
   previous_ = Previous::kOther;
   if (static_cast<std::size_t>(OptionCount) > options_.size()) {
     options_.push_back(StatementPlace{keyword_at, text_at});
   } else if (QuestionCount == 0) {
-    Warn(keyword_at, "option before the first question is dropped");
+    out_.Report(Cause::kOptionBeforeQuestion, At(keyword_at),
+                "option before the first question is dropped");
   } else {
-    Warn(keyword_at, "option is dropped: " + TableFull(creaques::MaxOptions, "options") +
-                         "; its effects join the last stored option");
+    out_.ReportWith(Cause::kOptionDropped, At(keyword_at), [] {
+      return "option is dropped: " + TableFull(creaques::MaxOptions, "options") +
+             "; its effects join the last stored option";
+    });
   }
   before_first_option_ = false;
   CheckQuoting(text_at, text_end);
@@ -157,79 +212,89 @@ void QuestionFileCheck::EffectRead(uint64_t stat_at, int32_t /*stat*/, int32_t v
                                    uint64_t value_at) {
   previous_ = Previous::kOther;
   if (static_cast<std::size_t>(EffectCount) == effects_) {
-    Warn(stat_at, OptionCount == 0
-                      ? "effect before the first option is dropped"
-                      : "effect is dropped: " + TableFull(creaques::MaxEffects, "effects"));
+    if (OptionCount == 0) {
+      out_.Report(Cause::kEffectBeforeOption, At(stat_at),
+                  "effect before the first option is dropped");
+    } else {
+      out_.ReportWith(Cause::kEffectDropped, At(stat_at), [] {
+        return "effect is dropped: " + TableFull(creaques::MaxEffects, "effects");
+      });
+    }
     return;
   }
   ++effects_;
   if (before_first_option_) {
-    Warn(stat_at,
-         "effect comes before the first option of its question, so it belongs to the last "
-         "option of the question before");
+    out_.Report(Cause::kEffectBeforeItsQuestionsOption, At(stat_at),
+                "effect comes before the first option of its question, so it belongs to the last "
+                "option of the question before");
   }
   if (value > kLargestSafeMagnitude || value < -kLargestSafeMagnitude) {
-    Warn(value_at, "value " + std::to_string(value) + " is beyond " +
-                       std::to_string(kLargestSafeMagnitude) +
-                       " in magnitude, so scores with it wrap around");
+    out_.ReportWith(Cause::kValueWraps, At(value_at), [&] {
+      return "value " + std::to_string(value) + " is beyond " +
+             std::to_string(kLargestSafeMagnitude) + " in magnitude, so scores with it wrap around";
+    });
   }
 }
 
-void QuestionFileCheck::EffectValueRejected(uint64_t stat_at, int32_t stat, const std::string& text,
+void QuestionFileCheck::EffectValueRejected(uint64_t stat_at, int32_t stat, std::string_view text,
                                             uint64_t value_at) {
   if (text.empty()) {
-    out_.push_back(Diagnostic{Place{DataFile::kQuestions, stat_at},
-                              Severity::kError,
-                              "stat name " + Quoted(creast_u::Stats[stat].name) +
-                                  " has no value before the end of the file",
-                              {}});
+    out_.Report(Cause::kStatNameWithoutValue, At(stat_at),
+                "stat name " + Quoted(creast_u::Stats[stat].name) +
+                    " has no value before the end of the file");
     return;
   }
-  out_.push_back(Diagnostic{Place{DataFile::kQuestions, value_at},
-                            Severity::kError,
-                            Quoted(text) + " is not a valid integer value",
-                            {}});
+  out_.Report(Cause::kInvalidValue, At(value_at), Quoted(text) + " is not a valid integer value");
 }
 
-void QuestionFileCheck::TokenSkipped(const std::string& token, uint64_t at, uint64_t end) {
+void QuestionFileCheck::TokenSkipped(std::string_view token, uint64_t at, uint64_t end) {
   CheckQuoting(at, end);
   Previous previous = previous_;
   previous_ = Previous::kOther;
   if (token.empty() || token.front() == '<') return;
   if (token.size() == 1 && (token == ";" || token == "," || token == "=")) return;
   if (token.front() == '"') {
-    std::string inside = token.substr(1);
+    std::string_view inside = token.substr(1);
     if (creast_u::FindStat(inside) >= 0) {
-      Warn(at, "quoted stat name " + DoubleQuoted(inside) + " is not recognised; write " +
-                   Quoted(inside) + " without quotes");
+      out_.ReportWith(Cause::kQuotedStatName, At(at), [&] {
+        return "quoted stat name " + DoubleQuoted(inside) + " is not recognised; write " +
+               Quoted(inside) + " without quotes";
+      });
     } else {
-      Warn(at, "quoted text outside a question or an option is skipped");
+      out_.Report(Cause::kQuotedTextOutside, At(at),
+                  "quoted text outside a question or an option is skipped");
     }
     previous_ = Previous::kReported;
     return;
   }
   if (runtime::ParseInteger(token)) {
     if (previous == Previous::kUnknownWord) {
-      std::string text =
-          Quoted(unknown_word_) + " is not a stat name, so it and the number after it are skipped";
-      if (int32_t s = ClosestStat(unknown_word_); s >= 0) {
-        text += "; did you mean " + Quoted(creast_u::Stats[s].name) + "?";
-      }
-      Warn(unknown_word_at_, std::move(text));
+      out_.ReportWith(Cause::kUnknownStatName, At(unknown_word_at_), [&] {
+        std::string text = Quoted(unknown_word_) +
+                           " is not a stat name, so it and the number after it are skipped";
+        if (int32_t s = ClosestStat(unknown_word_); s >= 0) {
+          text += "; did you mean " + Quoted(creast_u::Stats[s].name) + "?";
+        }
+        return text;
+      });
     } else if (previous == Previous::kOther) {
-      Warn(at, "number " + Quoted(token) + " follows no stat name and is skipped");
+      out_.ReportWith(Cause::kStrayNumber, At(at), [&] {
+        return "number " + Quoted(token) + " follows no stat name and is skipped";
+      });
     }
     return;
   }
   if (token.size() > 1 && (token.front() == '-' || token.front() == '?')) {
-    Warn(at, Quoted(token) + " is one word and is skipped; put a blank after " +
-                 Quoted(token.substr(0, 1)) + " to start " +
-                 (token.front() == '?' ? "a question" : "an option"));
+    out_.ReportWith(Cause::kKeywordJoined, At(at), [&] {
+      return Quoted(token) + " is one word and is skipped; put a blank after " +
+             Quoted(token.substr(0, 1)) + " to start " +
+             (token.front() == '?' ? "a question" : "an option");
+    });
     previous_ = Previous::kReported;
     return;
   }
   previous_ = Previous::kUnknownWord;
-  unknown_word_ = token;
+  unknown_word_.assign(token);
   unknown_word_at_ = at;
 }
 

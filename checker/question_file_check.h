@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "checker/diagnostics.h"
@@ -27,17 +28,17 @@ struct StatementPlace {
 
 class QuestionFileCheck : public creaques::QuestionFileObserver {
  public:
-  // bytes: the whole question file; diagnostics are appended to out.
-  QuestionFileCheck(const std::string& bytes, std::vector<Diagnostic>& out);
+  // bytes: the whole question file, as the loader reads it; diagnostics go to out.
+  QuestionFileCheck(std::string_view bytes, DiagnosticList& out);
 
-  void QuestionRead(uint64_t keyword_at, const std::string& text, uint64_t text_at,
+  void QuestionRead(uint64_t keyword_at, std::string_view text, uint64_t text_at,
                     uint64_t text_end) override;
-  void OptionRead(uint64_t keyword_at, const std::string& text, uint64_t text_at,
+  void OptionRead(uint64_t keyword_at, std::string_view text, uint64_t text_at,
                   uint64_t text_end) override;
   void EffectRead(uint64_t stat_at, int32_t stat, int32_t value, uint64_t value_at) override;
-  void EffectValueRejected(uint64_t stat_at, int32_t stat, const std::string& text,
+  void EffectValueRejected(uint64_t stat_at, int32_t stat, std::string_view text,
                            uint64_t value_at) override;
-  void TokenSkipped(const std::string& token, uint64_t at, uint64_t end) override;
+  void TokenSkipped(std::string_view token, uint64_t at, uint64_t end) override;
 
   // Where each stored question and option was written, by table index.
   const std::vector<StatementPlace>& questions() const { return questions_; }
@@ -47,14 +48,14 @@ class QuestionFileCheck : public creaques::QuestionFileObserver {
   // What the token before the current one was, for the checks that look at two tokens.
   enum class Previous { kOther, kUnknownWord, kReported };
 
-  void Warn(uint64_t at, std::string text);
+  static Place At(uint64_t offset) { return Place{DataFile::kQuestions, offset}; }
   // Checks the quotes and brackets of the token written at [at, end).
   void CheckQuoting(uint64_t at, uint64_t end);
   // Checks a question or option text that looks like a statement of its own.
-  void CheckText(const std::string& text, uint64_t text_at, const char* what);
+  void CheckText(std::string_view text, uint64_t text_at, const char* what);
 
-  const std::string& bytes_;
-  std::vector<Diagnostic>& out_;
+  std::string_view bytes_;
+  DiagnosticList& out_;
   std::vector<StatementPlace> questions_, options_;
   std::size_t effects_ = 0;           // how many have been stored
   bool before_first_option_ = false;  // a question has been read, none of its options yet
@@ -64,7 +65,14 @@ class QuestionFileCheck : public creaques::QuestionFileObserver {
 };
 
 // The stat whose name is closest to word by edit distance (in bytes), when one is close
-// enough to be a misspelling of it; -1 otherwise.
-int32_t ClosestStat(const std::string& word);
+// enough to be a misspelling of it; -1 otherwise. Costs no more than the word's length times
+// the number of stats whose names are about as long.
+int32_t ClosestStat(std::string_view word);
+
+// The number of single-byte insertions, deletions, replacements and swaps of neighbours that
+// turn a into b (each part of the text changed once at most) when it is at most limit (at most
+// kMostEdits), and limit + 1 otherwise.
+inline constexpr std::size_t kMostEdits = 2;
+std::size_t EditDistance(std::string_view a, std::string_view b, std::size_t limit);
 
 }  // namespace checker

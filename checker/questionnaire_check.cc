@@ -67,15 +67,14 @@ Place OptionPlace(const QuestionFileCheck& questions, int32_t o) {
 // An option with an empty text ends the listing of its question's options; when another
 // option of that question follows it, the option cursor stays there for good.
 void CheckEmptyOption(const Walk& walk, int32_t o, const QuestionFileCheck& questions,
-                      std::vector<Diagnostic>& out) {
+                      DiagnosticList& out) {
   const int32_t question = Options[o].question;
   if (o + 1 >= OptionCount || Options[o + 1].question != question) {
-    out.push_back(Diagnostic{OptionPlace(questions, o),
-                             Severity::kWarning,
-                             "empty option text: this option is never listed",
-                             {}});
+    out.Report(Cause::kEmptyOption, OptionPlace(questions, o),
+               "empty option text: this option is never listed");
     return;
   }
+  if (!out.Wants(Cause::kEmptyOption, OptionPlace(questions, o))) return;
   Diagnostic diagnostic{OptionPlace(questions, o),
                         Severity::kWarning,
                         "empty option text ends the listing: the options after it are never "
@@ -90,11 +89,11 @@ void CheckEmptyOption(const Walk& walk, int32_t o, const QuestionFileCheck& ques
         Note{QuestionPlace(questions, q),
              "question " + DoubleQuoted(Questions[q]) + " loses its options"});
   }
-  out.push_back(std::move(diagnostic));
+  out.Add(Cause::kEmptyOption, diagnostic.place, std::move(diagnostic.text),
+          std::move(diagnostic.notes));
 }
 
-void CheckEmptyTexts(const Walk& walk, const QuestionFileCheck& questions,
-                     std::vector<Diagnostic>& out) {
+void CheckEmptyTexts(const Walk& walk, const QuestionFileCheck& questions, DiagnosticList& out) {
   if (walk.empty_question >= 0) {
     int32_t later = QuestionCount - 1 - walk.empty_question;
     Diagnostic diagnostic{QuestionPlace(questions, walk.empty_question),
@@ -111,27 +110,28 @@ void CheckEmptyTexts(const Walk& walk, const QuestionFileCheck& questions,
           Note{QuestionPlace(questions, q),
                "question " + DoubleQuoted(Questions[q]) + " is never shown"});
     }
-    out.push_back(std::move(diagnostic));
+    if (out.Wants(Cause::kEmptyQuestion, diagnostic.place)) {
+      out.Add(Cause::kEmptyQuestion, diagnostic.place, std::move(diagnostic.text),
+              std::move(diagnostic.notes));
+    }
   }
   for (int32_t o : walk.empty_options) CheckEmptyOption(walk, o, questions, out);
 }
 
-void CheckUnchoosable(const Walk& walk, const QuestionFileCheck& questions,
-                      std::vector<Diagnostic>& out) {
+void CheckUnchoosable(const Walk& walk, const QuestionFileCheck& questions, DiagnosticList& out) {
   for (const ListedQuestion& asked : walk.asked) {
     if (asked.listed <= kMostChoosableOptions) continue;
     int32_t beyond = asked.listed - kMostChoosableOptions;
-    out.push_back(Diagnostic{OptionPlace(questions, asked.first_option + kMostChoosableOptions),
-                             Severity::kWarning,
-                             "no key can choose this option" + After(beyond - 1) +
-                                 ": keys choose only the first " +
-                                 std::to_string(kMostChoosableOptions) + " options of a question",
-                             {}});
+    out.Report(Cause::kUnchoosableOption,
+               OptionPlace(questions, asked.first_option + kMostChoosableOptions),
+               "no key can choose this option" + After(beyond - 1) +
+                   ": keys choose only the first " + std::to_string(kMostChoosableOptions) +
+                   " options of a question");
   }
 }
 
 // Stats that no choosable option moves keep no user total, so matching skips them.
-void CheckUnmoved(const Walk& walk, const StatFileCheck& stats, std::vector<Diagnostic>& out) {
+void CheckUnmoved(const Walk& walk, const StatFileCheck& stats, DiagnosticList& out) {
   std::vector<bool> choosable(OptionCount, false);
   for (const ListedQuestion& asked : walk.asked) {
     for (int32_t i = 0; i < asked.choosable; ++i) choosable[asked.first_option + i] = true;
@@ -147,23 +147,18 @@ void CheckUnmoved(const Walk& walk, const StatFileCheck& stats, std::vector<Diag
     bool valued = false;
     for (int32_t c = 0; c < creast_u::CreatureCount; ++c) valued = valued || has_value(c, s);
     if (moved[s] || !valued) continue;
-    out.push_back(Diagnostic{Place{DataFile::kStats, stats.StatFirstAt(s)},
-                             Severity::kWarning,
-                             "no option moves stat " + Quoted(creast_u::Stats[s].name) +
-                                 ", so creature values on it never count",
-                             {}});
+    out.Report(Cause::kStatNeverMoved, Place{DataFile::kStats, stats.StatFirstAt(s)},
+               "no option moves stat " + Quoted(creast_u::Stats[s].name) +
+                   ", so creature values on it never count");
   }
   for (int32_t c = 0; c < creast_u::CreatureCount; ++c) {
     bool counts = false;
     for (int32_t s = 0; s < creast_u::StatCount; ++s)
       counts = counts || (moved[s] && has_value(c, s));
     if (counts) continue;
-    out.push_back(Diagnostic{Place{DataFile::kStats, stats.CreatureFirstAt(c)},
-                             Severity::kWarning,
-                             "no option moves a stat of creature " +
-                                 Quoted(creast_u::Creatures[c].name) +
-                                 ", so it always scores 0 and is never dominant",
-                             {}});
+    out.Report(Cause::kCreatureNeverMoved, Place{DataFile::kStats, stats.CreatureFirstAt(c)},
+               "no option moves a stat of creature " + Quoted(creast_u::Creatures[c].name) +
+                   ", so it always scores 0 and is never dominant");
   }
 }
 
@@ -172,7 +167,7 @@ void CheckUnmoved(const Walk& walk, const StatFileCheck& stats, std::vector<Diag
 std::vector<ListedQuestion> ListQuestions() { return WalkQuestions().asked; }
 
 void CheckQuestionnaire(const StatFileCheck& stats, const QuestionFileCheck& questions,
-                        std::vector<Diagnostic>& out) {
+                        DiagnosticList& out) {
   Walk walk = WalkQuestions();
   CheckEmptyTexts(walk, questions, out);
   CheckUnchoosable(walk, questions, out);

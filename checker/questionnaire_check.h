@@ -35,6 +35,6 @@ std::vector<ListedQuestion> ListQuestions();
 // Appends the diagnostics about the loaded tables to out; places come from the two checks
 // that watched the loading.
 void CheckQuestionnaire(const StatFileCheck& stats, const QuestionFileCheck& questions,
-                        std::vector<Diagnostic>& out);
+                        DiagnosticList& out);
 
 }  // namespace checker

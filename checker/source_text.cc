@@ -1,33 +1,48 @@
 #include "checker/source_text.h"
 
 #include <algorithm>
-
-#include "runtime/byte_file.h"
+#include <cstring>
 
 namespace checker {
+namespace {
 
-SourceText::SourceText(std::string bytes) : bytes_(std::move(bytes)) {
-  line_starts_.push_back(0);
-  for (std::size_t i = 0; i < bytes_.size(); ++i) {
-    if (bytes_[i] == '\n') line_starts_.push_back(i + 1);
+uint64_t CountLineFeeds(const char* begin, const char* end) {
+  uint64_t count = 0;
+  for (const char* p = begin; p < end; ++p) count += *p == '\n' ? 1 : 0;
+  return count;
+}
+
+}  // namespace
+
+void SourceText::IndexBlocks() const {
+  std::string_view text = bytes();
+  uint64_t lines = 0, line_start = 0;
+  for (uint64_t begin = 0; begin <= text.size(); begin += kBlockSize) {
+    blocks_.push_back(Block{lines, line_start});
+    uint64_t end = std::min<uint64_t>(begin + kBlockSize, text.size());
+    const char* first = text.data() + begin;
+    uint64_t feeds = CountLineFeeds(first, text.data() + end);
+    if (feeds > 0) {
+      const void* last = memrchr(first, '\n', end - begin);
+      line_start = static_cast<uint64_t>(static_cast<const char*>(last) - text.data()) + 1;
+    }
+    lines += feeds;
   }
 }
 
 LineColumn SourceText::At(uint64_t offset) const {
-  offset = std::min<uint64_t>(offset, bytes_.size());
-  auto after = std::upper_bound(line_starts_.begin(), line_starts_.end(), offset);
-  uint64_t line = static_cast<uint64_t>(after - line_starts_.begin());
-  return LineColumn{line, offset - line_starts_[line - 1] + 1};
-}
-
-std::string ReadWholeFile(const char* path) {
-  runtime::ByteFile file(path);
-  std::string bytes;
-  while (!file.AtEnd()) {
-    bytes.append(reinterpret_cast<const char*>(file.Next()), file.Available());
-    file.Take(file.Available());
+  std::string_view text = bytes();
+  offset = std::min<uint64_t>(offset, text.size());
+  if (blocks_.empty()) IndexBlocks();
+  const Block& block = blocks_[offset / kBlockSize];
+  uint64_t begin = offset / kBlockSize * kBlockSize;
+  const char* first = text.data() + begin;
+  uint64_t line = 1 + block.lines_before + CountLineFeeds(first, text.data() + offset);
+  uint64_t line_start = block.line_start;
+  if (const void* last = memrchr(first, '\n', offset - begin)) {
+    line_start = static_cast<uint64_t>(static_cast<const char*>(last) - text.data()) + 1;
   }
-  return bytes;
+  return LineColumn{line, offset - line_start + 1};
 }
 
 }  // namespace checker

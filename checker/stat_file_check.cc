@@ -1,5 +1,8 @@
 #include "checker/stat_file_check.h"
 
+#include <algorithm>
+#include <functional>
+
 #include "runtime/text_file.h"
 
 namespace checker {
@@ -16,7 +19,7 @@ using creast_u::NoValue;
 using creast_u::StatGroups;
 using creast_u::Stats;
 
-StatFileCheck::StatFileCheck(const std::string& bytes, std::vector<Diagnostic>& out)
+StatFileCheck::StatFileCheck(std::string_view bytes, DiagnosticList& out)
     : bytes_(bytes),
       text_end_(std::min<uint64_t>(bytes.find(static_cast<char>(runtime::kCtrlZ)), bytes.size())),
       out_(out),
@@ -27,14 +30,15 @@ StatFileCheck::StatFileCheck(const std::string& bytes, std::vector<Diagnostic>& 
   for (auto& row : given_at_) row.fill(kWholeFile);
 }
 
-void StatFileCheck::Warn(uint64_t at, std::string text) {
-  out_.push_back(Diagnostic{Place{DataFile::kStats, at}, Severity::kWarning, std::move(text), {}});
+bool StatFileCheck::FirstTimeDropped(std::unordered_set<uint64_t>& set, std::string_view name) {
+  if (set.size() >= kMostRemembered) return true;
+  return set.insert(std::hash<std::string_view>{}(name)).second;
 }
 
 StatFileCheck::Value StatFileCheck::FindValue() const {
   // As the loader does: skip every character up to code 32, then take at most 32 characters
   // above it. The text ends at its first Ctrl-Z, which is a blank here too.
-  uint64_t at = stat_at_ + stat_.size();
+  uint64_t at = std::min<uint64_t>(stat_at_ + stat_.size(), text_end_);
   while (at < text_end_ && IsBlank(bytes_[at])) ++at;
   uint64_t end = at;
   while (end < text_end_ && !IsBlank(bytes_[end])) ++end;
@@ -72,34 +76,44 @@ void StatFileCheck::RecordNames(std::string_view creature, uint64_t creature_at,
   group_at_ = group_at;
   stat_at_ = stat_at;
   if (!creature.empty() && stat.empty()) {
-    Warn(creature_at, "incomplete record at the end of the file is ignored");
+    out_.Report(Cause::kIncompleteRecord, Place{DataFile::kStats, creature_at},
+                "incomplete record at the end of the file is ignored");
   }
 }
 
 void StatFileCheck::RecordAdded(int32_t value) {
+  auto at = [](uint64_t offset) { return Place{DataFile::kStats, offset}; };
   Value found = FindValue();
   if (found.at == text_end_) {
-    Warn(creature_at_, "record has no value before the end of the file; it is stored as 0");
+    out_.Report(Cause::kRecordWithoutValue, at(creature_at_),
+                "record has no value before the end of the file; it is stored as 0");
   } else if (!found.excess.empty()) {
-    Warn(found.at, "value is cut after 32 characters; the rest, " + Quoted(found.excess) +
-                       ", is read as the next creature name");
+    out_.ReportWith(Cause::kValueCut, at(found.at), [&] {
+      return "value is cut after 32 characters; the rest, " + Quoted(found.excess) +
+             ", is read as the next creature name";
+    });
   }
 
   int32_t c = CreatureIndex(creature_);
   int32_t s = creast_u::FindStat(stat_);
-  if (c < 0 && dropped_creatures_.insert(creature_).second) {
-    Warn(creature_at_, "creature " + Quoted(creature_) + " is dropped with all its records: the " +
-                           "table already holds " + std::to_string(creast_u::MaxCreatures) +
-                           " creatures");
+  if (c < 0 && FirstTimeDropped(dropped_creatures_, creature_)) {
+    out_.ReportWith(Cause::kCreatureDropped, at(creature_at_), [&] {
+      return "creature " + Quoted(creature_) + " is dropped with all its records: the " +
+             "table already holds " + std::to_string(creast_u::MaxCreatures) + " creatures";
+    });
   }
-  if (s < 0 && dropped_stats_.insert(stat_).second) {
+  if (s < 0 && FirstTimeDropped(dropped_stats_, stat_)) {
     if (!GroupKnown(group_)) {
-      Warn(group_at_, "group " + Quoted(group_) + " is dropped: the table already holds " +
-                          std::to_string(creast_u::MaxStatGroups) + " groups; so is stat " +
-                          Quoted(stat_) + ", with all its records");
+      out_.ReportWith(Cause::kGroupDropped, at(group_at_), [&] {
+        return "group " + Quoted(group_) + " is dropped: the table already holds " +
+               std::to_string(creast_u::MaxStatGroups) + " groups; so is stat " + Quoted(stat_) +
+               ", with all its records";
+      });
     } else {
-      Warn(stat_at_, "stat " + Quoted(stat_) + " is dropped with all its records: the table " +
-                         "already holds " + std::to_string(creast_u::MaxStats) + " stats");
+      out_.ReportWith(Cause::kStatDropped, at(stat_at_), [&] {
+        return "stat " + Quoted(stat_) + " is dropped with all its records: the table " +
+               "already holds " + std::to_string(creast_u::MaxStats) + " stats";
+      });
     }
   }
   if (s >= 0) {
@@ -108,14 +122,12 @@ void StatFileCheck::RecordAdded(int32_t value) {
       stat_group_at_[s] = group_at_;
     }
     const std::string& first_group = StatGroups[Stats[s].group].name;
-    if (first_group != group_) {
-      out_.push_back(Diagnostic{
-          Place{DataFile::kStats, group_at_},
-          Severity::kWarning,
-          "stat " + Quoted(stat_) + " already belongs to group " + Quoted(first_group) +
-              "; group " + Quoted(group_) + " is ignored",
-          {Note{Place{DataFile::kStats, stat_group_at_[s]},
-                "stat " + Quoted(stat_) + " joined group " + Quoted(first_group) + " here"}}});
+    if (first_group != group_ && out_.Wants(Cause::kStatInOtherGroup, at(group_at_))) {
+      out_.Add(Cause::kStatInOtherGroup, at(group_at_),
+               "stat " + Quoted(stat_) + " already belongs to group " + Quoted(first_group) +
+                   "; group " + Quoted(group_) + " is ignored",
+               {Note{at(stat_group_at_[s]),
+                     "stat " + Quoted(stat_) + " joined group " + Quoted(first_group) + " here"}});
     }
   }
   if (c >= 0 && creature_first_at_[c] == kWholeFile) creature_first_at_[c] = creature_at_;
@@ -123,38 +135,38 @@ void StatFileCheck::RecordAdded(int32_t value) {
 
   uint64_t earlier = given_at_[c][s];
   given_at_[c][s] = creature_at_;
-  if (earlier != kWholeFile) {
-    out_.push_back(Diagnostic{Place{DataFile::kStats, creature_at_},
-                              Severity::kWarning,
-                              "creature " + Quoted(creature_) + " already has a value on stat " +
-                                  Quoted(stat_) + "; this record replaces it",
-                              {Note{Place{DataFile::kStats, earlier}, "the earlier value"}}});
+  if (earlier != kWholeFile && out_.Wants(Cause::kValueReplaced, at(creature_at_))) {
+    out_.Add(Cause::kValueReplaced, at(creature_at_),
+             "creature " + Quoted(creature_) + " already has a value on stat " + Quoted(stat_) +
+                 "; this record replaces it",
+             {Note{at(earlier), "the earlier value"}});
   }
   if (value == NoValue) {
-    Warn(found.at, "value 32000 means \"no value\": this record counts as absent");
+    out_.Report(Cause::kValueMeansNone, at(found.at),
+                "value 32000 means \"no value\": this record counts as absent");
   } else if (value > kLargestSafeMagnitude || value < -kLargestSafeMagnitude) {
-    Warn(found.at, "value " + std::to_string(value) + " is beyond " +
-                       std::to_string(kLargestSafeMagnitude) +
-                       " in magnitude, so scores with it wrap around");
+    out_.ReportWith(Cause::kValueWraps, at(found.at), [&] {
+      return "value " + std::to_string(value) + " is beyond " +
+             std::to_string(kLargestSafeMagnitude) + " in magnitude, so scores with it wrap around";
+    });
   }
 }
 
 void StatFileCheck::LoadFailed(const runtime::RunFailure& failure) {
   if (failure.site == runtime::FailSite::kTextInteger) {
     Value found = FindValue();
-    out_.push_back(Diagnostic{Place{DataFile::kStats, found.at},
-                              Severity::kError,
-                              Quoted(found.text) + " is not a valid integer value",
-                              {}});
+    out_.Report(Cause::kInvalidValue, Place{DataFile::kStats, found.at},
+                Quoted(found.text) + " is not a valid integer value");
     return;
   }
-  out_.push_back(Diagnostic{Place{DataFile::kStats}, Severity::kError, failure.message, {}});
+  out_.Report(Cause::kUnreadable, Place{DataFile::kStats}, failure.message);
 }
 
 void StatFileCheck::Finish() {
   for (uint64_t at = text_end_ + 1; at < bytes_.size(); ++at) {
     if (!IsBlank(bytes_[at])) {
-      Warn(text_end_, "Ctrl-Z ends the file here; the text after it is ignored");
+      out_.Report(Cause::kTextAfterCtrlZ, Place{DataFile::kStats, text_end_},
+                  "Ctrl-Z ends the file here; the text after it is ignored");
       return;
     }
   }

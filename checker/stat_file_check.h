@@ -28,8 +28,8 @@ inline constexpr int64_t kLargestSafeMagnitude = 429496729;
 
 class StatFileCheck : public creast_u::StatFileObserver {
  public:
-  // bytes: the whole stat file; diagnostics are appended to out.
-  StatFileCheck(const std::string& bytes, std::vector<Diagnostic>& out);
+  // bytes: the whole stat file, as the loader reads it; diagnostics go to out.
+  StatFileCheck(std::string_view bytes, DiagnosticList& out);
 
   void RecordNames(std::string_view creature, uint64_t creature_at, std::string_view group,
                    uint64_t group_at, std::string_view stat, uint64_t stat_at) override;
@@ -48,26 +48,29 @@ class StatFileCheck : public creast_u::StatFileObserver {
 
  private:
   struct Value {
-    uint64_t at;         // offset of the value's first character, or the end of the text
-    std::string text;    // the characters the loader converts (at most 32)
-    std::string excess;  // characters of the same run past the 32nd, read as the next name
+    uint64_t at;              // offset of the value's first character, or the end of the text
+    std::string_view text;    // the characters the loader converts (at most 32)
+    std::string_view excess;  // characters of the same run past the 32nd, read as the next name
   };
   // The value of the record named last, as the loader finds it in the bytes.
   Value FindValue() const;
   int32_t CreatureIndex(const std::string& name);
   bool GroupKnown(const std::string& name) const;
-  void Warn(uint64_t at, std::string text);
+  // Whether a dropped name is new to set; remembers it. Past kMostRemembered names every name
+  // counts as new, which keeps the memory bounded whatever the file.
+  static bool FirstTimeDropped(std::unordered_set<uint64_t>& set, std::string_view name);
 
-  const std::string& bytes_;
+  std::string_view bytes_;
   uint64_t text_end_;  // the first Ctrl-Z, or the end of the file
-  std::vector<Diagnostic>& out_;
+  DiagnosticList& out_;
 
   std::string creature_, group_, stat_;
   uint64_t creature_at_ = 0, group_at_ = 0, stat_at_ = 0;
 
   std::unordered_map<std::string, int32_t> creatures_;  // stored creatures by name
-  std::unordered_set<std::string> dropped_creatures_;   // names already reported as dropped
-  std::unordered_set<std::string> dropped_stats_;
+  // Hashes of the names already reported as dropped.
+  static constexpr std::size_t kMostRemembered = 65536;
+  std::unordered_set<uint64_t> dropped_creatures_, dropped_stats_;
   std::array<uint64_t, creast_u::MaxCreatures> creature_first_at_;
   std::array<uint64_t, creast_u::MaxStats> stat_first_at_;
   std::array<uint64_t, creast_u::MaxStats> stat_group_at_;  // the group word of that record

@@ -176,13 +176,26 @@ void LoadRecords(runtime::TextFile& file, Watch watch) {
 
 void SetStatFileObserver(StatFileObserver* observer) { stat_file_observer = observer; }
 
-void LoadCreatureStats(const char* file_name) {
-  runtime::TextFile file(file_name);
+namespace {
+
+void LoadFrom(runtime::TextFile& file) {
   if (stat_file_observer != nullptr) {
     LoadRecords(file, Watched{stat_file_observer});
   } else {
     LoadRecords(file, Unwatched{});
   }
+}
+
+}  // namespace
+
+void LoadCreatureStats(const char* file_name) {
+  runtime::TextFile file(file_name);
+  LoadFrom(file);
+}
+
+void LoadCreatureStats(const runtime::FileImage& image) {
+  runtime::TextFile file(image);
+  LoadFrom(file);
 }
 
 }  // namespace creast_u

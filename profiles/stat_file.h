@@ -42,4 +42,7 @@ inline uint64_t ReadWord(runtime::TextFile& file, std::string& word) {
 // I/O failure.
 void LoadCreatureStats(const char* file_name);
 
+// The same, for a file already read into memory: reads image's bytes instead of a file.
+void LoadCreatureStats(const runtime::FileImage& image);
+
 }  // namespace creast_u

@@ -31,20 +31,20 @@ struct Watched {
   QuestionFileObserver* observer;
   void QuestionRead(uint64_t at, std::string_view text, uint64_t text_at,
                     const runtime::ByteFile& file) {
-    observer->QuestionRead(at, std::string(text), text_at, file.Position());
+    observer->QuestionRead(at, text, text_at, file.Position());
   }
   void OptionRead(uint64_t at, std::string_view text, uint64_t text_at,
                   const runtime::ByteFile& file) {
-    observer->OptionRead(at, std::string(text), text_at, file.Position());
+    observer->OptionRead(at, text, text_at, file.Position());
   }
   void EffectRead(uint64_t at, int32_t stat, int32_t value, uint64_t value_at) {
     observer->EffectRead(at, stat, value, value_at);
   }
   void EffectValueRejected(uint64_t at, int32_t stat, std::string_view text, uint64_t value_at) {
-    observer->EffectValueRejected(at, stat, std::string(text), value_at);
+    observer->EffectValueRejected(at, stat, text, value_at);
   }
   void TokenSkipped(std::string_view token, uint64_t at, const runtime::ByteFile& file) {
-    observer->TokenSkipped(std::string(token), at, file.Position());
+    observer->TokenSkipped(token, at, file.Position());
   }
 };
 
@@ -84,13 +84,26 @@ void LoadStatements(runtime::ByteFile& file, Watch watch) {
 
 void SetQuestionFileObserver(QuestionFileObserver* observer) { question_file_observer = observer; }
 
-void LoadQuestions(const char* file_name) {
-  runtime::ByteFile file(file_name);
+namespace {
+
+void LoadFrom(runtime::ByteFile& file) {
   if (question_file_observer != nullptr) {
     LoadStatements(file, Watched{question_file_observer});
   } else {
     LoadStatements(file, Unwatched{});
   }
+}
+
+}  // namespace
+
+void LoadQuestions(const char* file_name) {
+  runtime::ByteFile file(file_name);
+  LoadFrom(file);
+}
+
+void LoadQuestions(const runtime::FileImage& image) {
+  runtime::ByteFile file(image);
+  LoadFrom(file);
 }
 
 }  // namespace creaques

@@ -8,6 +8,8 @@
 // Every other token is skipped: unknown words, other delimiters, <comments>.
 #pragma once
 
+#include "runtime/byte_file.h"
+
 namespace creaques {
 
 // Loads every statement of the file into the questionnaire tables; stat names are looked up
@@ -15,5 +17,8 @@ namespace creaques {
 // ends the run with an I/O failure; an effect value that does not convert ends it with
 // "'VALUE' is not a valid integer value", even when the effect would have been dropped.
 void LoadQuestions(const char* file_name);
+
+// The same, for a file already read into memory: reads image's bytes instead of a file.
+void LoadQuestions(const runtime::FileImage& image);
 
 }  // namespace creaques

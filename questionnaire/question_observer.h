@@ -9,11 +9,11 @@
 //
 // Offsets are those of a token's first character; an end offset is the file position right
 // after the token was read (past the blank that ended it, or at the delimiter left for the
-// next token).
+// next token). The texts are valid only during the call.
 #pragma once
 
 #include <cstdint>
-#include <string>
+#include <string_view>
 
 namespace creaques {
 
@@ -22,22 +22,22 @@ class QuestionFileObserver {
   virtual ~QuestionFileObserver() = default;
 
   // A question keyword at keyword_at and its text token, after AddQuestion.
-  virtual void QuestionRead(uint64_t keyword_at, const std::string& text, uint64_t text_at,
+  virtual void QuestionRead(uint64_t keyword_at, std::string_view text, uint64_t text_at,
                             uint64_t text_end) = 0;
 
   // An option keyword at keyword_at and its text token, after AddOption.
-  virtual void OptionRead(uint64_t keyword_at, const std::string& text, uint64_t text_at,
+  virtual void OptionRead(uint64_t keyword_at, std::string_view text, uint64_t text_at,
                           uint64_t text_end) = 0;
 
   // An effect: the stat name at stat_at (stat index stat) and its value, after AddEffect.
   virtual void EffectRead(uint64_t stat_at, int32_t stat, int32_t value, uint64_t value_at) = 0;
 
   // An effect whose value token text does not convert; the run ends right after this call.
-  virtual void EffectValueRejected(uint64_t stat_at, int32_t stat, const std::string& text,
+  virtual void EffectValueRejected(uint64_t stat_at, int32_t stat, std::string_view text,
                                    uint64_t value_at) = 0;
 
   // A token that is neither a keyword nor a stat name, which the loader skips.
-  virtual void TokenSkipped(const std::string& token, uint64_t at, uint64_t end) = 0;
+  virtual void TokenSkipped(std::string_view token, uint64_t at, uint64_t end) = 0;
 };
 
 // Makes observer watch every later LoadQuestions; nullptr, the default, for none.

@@ -51,11 +51,22 @@ std::size_t ReadBufferSize() { return read_buffer_size; }
 ByteFile::ByteFile(const char* name)
     : fd_(OpenForReading(name)),
       buffer_(new uint8_t[1 + read_buffer_size + kReadSlack]),
+      base_(buffer_.get()),
       block_size_(read_buffer_size),
-      next_(buffer_.get() + 1),
+      next_(base_ + 1),
       end_(next_) {}
 
-ByteFile::~ByteFile() { close(fd_); }
+ByteFile::ByteFile(const FileImage& image)
+    : fd_(-1),
+      base_(reinterpret_cast<const uint8_t*>(image.storage_.data())),
+      block_size_(0),
+      next_(base_ + 1),
+      end_(next_ + image.bytes().size()),
+      eof_(true) {}
+
+ByteFile::~ByteFile() {
+  if (fd_ >= 0) close(fd_);
+}
 
 bool ByteFile::Refill() {
   if (eof_) return false;
@@ -69,9 +80,57 @@ bool ByteFile::Refill() {
   block_offset_ += static_cast<uint64_t>(end_ - block);
   next_ = block;
   end_ = block + count;
-  std::memset(end_, 0, kReadSlack);
+  std::memset(block + count, 0, kReadSlack);
   if (count == 0) eof_ = true;
   return count > 0;
+}
+
+FileImage::FileImage(const char* name) {
+  int fd = OpenForReading(name);
+  struct stat info;
+  std::size_t expected = 0;
+  if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
+    expected = static_cast<std::size_t>(info.st_size);
+  }
+  // A regular file is read straight into storage of its size; a pipe, or a file that grows
+  // while it is read, comes in through a block that is appended, so the storage grows only as
+  // bytes arrive.
+  storage_.reserve(1 + expected + ByteFile::kReadSlack);
+  storage_.push_back('\0');
+  std::size_t have = 1;
+  storage_.resize(1 + expected);
+  auto fail = [fd] {
+    int error = errno;
+    close(fd);
+    FailSystem(error, FailSite::kReadFile);
+  };
+  while (have < storage_.size()) {
+    ssize_t count = read(fd, storage_.data() + have, storage_.size() - have);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) fail();
+    if (count == 0) break;
+    have += static_cast<std::size_t>(count);
+  }
+  storage_.resize(have);
+  char block[std::size_t{1} << 16];
+  while (true) {
+    ssize_t count = read(fd, block, sizeof block);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) fail();
+    if (count == 0) break;
+    storage_.append(block, static_cast<std::size_t>(count));
+  }
+  close(fd);
+  storage_.append(ByteFile::kReadSlack, '\0');
+}
+
+FileImage FileImage::Of(std::string_view bytes) {
+  FileImage image;
+  image.storage_.reserve(1 + bytes.size() + ByteFile::kReadSlack);
+  image.storage_.push_back('\0');
+  image.storage_.append(bytes);
+  image.storage_.append(ByteFile::kReadSlack, '\0');
+  return image;
 }
 
 }  // namespace runtime

@@ -9,6 +9,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <string_view>
 
 namespace runtime {
 
@@ -18,11 +20,16 @@ inline constexpr std::size_t kDefaultReadBufferSize = std::size_t{128} * 1024;
 void SetReadBufferSize(std::size_t size);
 std::size_t ReadBufferSize();
 
+class FileImage;
+
 class ByteFile {
  public:
   // Opens name for reading only. A missing file, a directory in its place or any refusal ends
   // the run with the I/O failure for it.
   explicit ByteFile(const char* name);
+  // Reads the bytes of image, which must outlive the reader, as if they were the file: every
+  // byte is buffered from the start, and no system call is made.
+  explicit ByteFile(const FileImage& image);
   ~ByteFile();
   ByteFile(const ByteFile&) = delete;
   ByteFile& operator=(const ByteFile&) = delete;
@@ -49,21 +56,44 @@ class ByteFile {
   void StepBack() { --next_; }
 
   // The offset in the file of the next byte.
-  uint64_t Position() const {
-    return block_offset_ + static_cast<uint64_t>(next_ - buffer_.get()) - 1;
-  }
+  uint64_t Position() const { return block_offset_ + static_cast<uint64_t>(next_ - base_) - 1; }
 
  private:
   bool Refill();
 
-  int fd_;
-  // buffer_[0] keeps the byte before the block, then come the block and kReadSlack bytes.
+  int fd_;  // -1 for an image
+  // base_[0] keeps the byte before the block, then come the block and kReadSlack bytes. It is
+  // buffer_ for a file, and the image's storage for an image.
   std::unique_ptr<uint8_t[]> buffer_;
+  const uint8_t* base_;
   std::size_t block_size_;
-  uint8_t* next_;
-  uint8_t* end_;
-  uint64_t block_offset_ = 0;  // file offset of buffer_[1]
+  const uint8_t* next_;
+  const uint8_t* end_;
+  uint64_t block_offset_ = 0;  // file offset of base_[1]
   bool eof_ = false;
+};
+
+// The whole content of a file, read once into memory, for a tool that reads a file through a
+// loader and then quotes it: both see the same bytes, even when the file is replaced or is a
+// pipe. The readers' slack follows the bytes.
+class FileImage {
+ public:
+  // Reads every byte of the file at name, as a ByteFile would read it, with the same
+  // failures.
+  explicit FileImage(const char* name);
+  // An image of the given bytes, as if a file held them.
+  static FileImage Of(std::string_view bytes);
+
+  std::string_view bytes() const {
+    return std::string_view(storage_).substr(1, storage_.size() - 1 - ByteFile::kReadSlack);
+  }
+
+ private:
+  FileImage() = default;
+  friend class ByteFile;
+  // A byte before the file's bytes (for the reader's step back), the bytes, and the reader's
+  // slack of zero bytes.
+  std::string storage_;
 };
 
 }  // namespace runtime

@@ -23,6 +23,8 @@ inline constexpr uint8_t kCtrlZ = 26;
 class TextFile {
  public:
   explicit TextFile(const char* name) : file_(name) {}
+  // Reads the bytes of image (which must outlive the reader) as the file.
+  explicit TextFile(const FileImage& image) : file_(image) {}
 
   // True at the end of the file or at its first Ctrl-Z.
   bool AtEnd() {

@@ -257,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, CheckerDiagnosticsTest, ::testing::ValuesIn(Case
                          });
 
 TEST(SourceTextTest, CountsLinesAndByteColumnsFromOne) {
-  checker::SourceText text("ab\r\n\r\ncd");
+  checker::SourceText text(runtime::FileImage::Of("ab\r\n\r\ncd"));
   struct Expected {
     uint64_t offset, line, column;
   };
@@ -271,7 +271,7 @@ TEST(SourceTextTest, CountsLinesAndByteColumnsFromOne) {
     EXPECT_EQ(at.line, e.line) << e.offset;
     EXPECT_EQ(at.column, e.column) << e.offset;
   }
-  EXPECT_EQ(checker::SourceText("").At(0).line, 1u);
+  EXPECT_EQ(checker::SourceText().At(0).line, 1u);
 }
 
 }  // namespace
