@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "checker/arguments.h"
 #include "runtime/cp866.h"
 #include "tests/support/run_program.h"
 #include "tests/support/test_files.h"
@@ -34,12 +35,7 @@ ProgramRun Creacheck(const std::string& cwd, std::vector<std::string> args = {})
 const char kStats[] = "Cat Mood Calm 5\r\nDog Mood Bold 5\r\n";
 const char kQuestions[] = "? \"Q1\"\r\n: \"A\" Calm 1\r\n: \"B\" Bold 1\r\n";
 
-const std::string kUsage =
-    "usage: creacheck [--balance [N]] [FOLDER]\n"
-    "Checks FOLDER/creastat.txt and FOLDER/creaques.txt (FOLDER defaults to the current\n"
-    "directory). With --balance, also plays every possible answer sheet when there are at\n"
-    "most N (default 1000000), or else N random ones, and reports how often each creature\n"
-    "wins.\n";
+const std::string kUsage(checker::kUsage);
 
 struct StatusCase {
   const char* name;
@@ -142,13 +138,21 @@ TEST(CreacheckTest, ExitStatusSaysWhetherThereIsAnythingToSay) {
        kQuestions,
        {"--balance", "0"},
        2,
-       "creacheck: the number of sheets must be at least 1\n"},
+       "creacheck: the number of answer sheets must be at least 1\n"},
       {"too many sheets",
        kStats,
        kQuestions,
        {"--balance", "1000000000000000000"},
        2,
-       "creacheck: 1000000000000000000 sheets are too many to play\n"},
+       "creacheck: 1000000000000000000 answer sheets are too many: the most --balance takes is "
+       "1000000000000\n"},
+      {"a word after --balance",
+       kStats,
+       kQuestions,
+       {"--balance", "abc"},
+       2,
+       "creacheck: --balance takes a number of answer sheets, not 'abc'\n"
+       "(to check a folder with --balance, name the folder first: creacheck abc --balance)\n"},
       {"help", kStats, kQuestions, {"--help"}, 0, kUsage},
   };
   for (const StatusCase& c : cases) {
@@ -224,7 +228,7 @@ TEST(CreacheckTest, TheReadmeExamplePrintsWhatItShows) {
   ProgramRun draft = Creacheck(example, {"draft"});
   EXPECT_EQ(draft.status, 1);
   EXPECT_EQ(draft.output, ReadFile(example + "/draft.expected"));
-  ProgramRun fixed = Creacheck(example, {"--balance", "fixed"});
+  ProgramRun fixed = Creacheck(example, {"fixed", "--balance"});
   EXPECT_EQ(fixed.status, 0);
   EXPECT_EQ(fixed.output, ReadFile(example + "/fixed-balance.expected"));
   EXPECT_EQ(Creacheck(example, {"fixed"}).output, "");

@@ -1,0 +1,55 @@
+// creacheck's command line.
+//
+//   creacheck [OPTION]... [FOLDER]
+//
+// Options may come before or after the folder; "--" ends the options. An option's value may be
+// written as the next word or after '=' (--jobs 4, --jobs=4), except that of --balance, which
+// is optional and so follows '=' or comes as the next word only when that word is a number.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace checker {
+
+// How the names and texts quoted from the data files are written: converted from code page
+// 866 to UTF-8, or byte for byte as stored; by default as the locale's character set asks.
+enum class OutputEncoding : uint8_t { kLocale, kUtf8, kCp866 };
+
+enum class OutputFormat : uint8_t { kText, kJson };
+
+// The most answer sheets --balance plays, and the default.
+inline constexpr uint64_t kDefaultSheets = 1000000;
+inline constexpr uint64_t kMostSheets = 1000000000000;
+// The most threads --jobs starts.
+inline constexpr uint32_t kMostJobs = 1024;
+
+struct Options {
+  std::string folder;  // empty: the current directory
+  bool balance = false;
+  uint64_t sheets = kDefaultSheets;
+  uint32_t jobs = 0;                        // 0: one per online processor
+  std::optional<std::string> explain_keys;  // --explain KEYS
+  OutputEncoding encoding = OutputEncoding::kLocale;
+  OutputFormat format = OutputFormat::kText;
+  bool quiet = false;
+};
+
+enum class Command : uint8_t { kCheck, kHelp, kNotUnderstood };
+
+struct ParsedArguments {
+  Command command = Command::kCheck;
+  Options options;
+  std::string message;  // for kNotUnderstood: what is wrong, with the usage when it helps
+};
+
+// Reads the arguments after the program's name.
+ParsedArguments ParseArguments(const std::vector<std::string>& arguments);
+
+// The usage summary printed by --help.
+extern const std::string_view kUsage;
+
+}  // namespace checker
