@@ -8,6 +8,7 @@
 #include "checker/arguments.h"
 #include "checker/balance.h"
 #include "checker/check.h"
+#include "checker/summary.h"
 #include "runtime/console.h"
 #include "runtime/failure.h"
 #include "runtime/program.h"
@@ -37,10 +38,11 @@ int Check() {
     const checker::Options& options = parsed.options;
     checker::CheckResult result = checker::CheckDataFiles(options.folder);
     console::Write(checker::FormatDiagnostics(result.diagnostics, result.files));
+    if (!options.quiet) console::Write(checker::FormatSummary(result, options.folder));
     int status = checker::ExitStatus(result.diagnostics);
     if (options.balance && result.loaded) {
       checker::BalanceReport report = checker::MeasureBalance(options.sheets);
-      if (!result.diagnostics.empty()) console::Write("\n");
+      if (!options.quiet || !result.diagnostics.empty()) console::Write("\n");
       console::Write(checker::FormatBalance(report));
       for (const auto& example : report.example) {
         if (!example && status == 0) status = 1;

@@ -15,7 +15,7 @@ foreach(file bin/createst bin/creacheck share/createst/creastat.txt share/create
 endforeach()
 execute_process(COMMAND "${PREFIX}/bin/creacheck" "${PREFIX}/share/createst"
                 OUTPUT_VARIABLE output RESULT_VARIABLE status)
-if(NOT status EQUAL 0 OR NOT output STREQUAL "")
+if(NOT status EQUAL 0 OR NOT output MATCHES "^creacheck: [^\n]*: no problems found\n$")
   message(FATAL_ERROR "the installed sample data does not pass: ${status}\n${output}")
 endif()
 file(REMOVE_RECURSE "${PREFIX}")

@@ -36,6 +36,8 @@ const char kStats[] = "Cat Mood Calm 5\r\nDog Mood Bold 5\r\n";
 const char kQuestions[] = "? \"Q1\"\r\n: \"A\" Calm 1\r\n: \"B\" Bold 1\r\n";
 
 const std::string kUsage(checker::kUsage);
+const std::string kClean =
+    "creacheck: .: 2 creatures, 2 stats in 1 group, 1 question, 2 options: no problems found\n";
 
 struct StatusCase {
   const char* name;
@@ -48,11 +50,19 @@ struct StatusCase {
 
 TEST(CreacheckTest, ExitStatusSaysWhetherThereIsAnythingToSay) {
   const StatusCase cases[] = {
-      {"nothing to say", kStats, kQuestions, {}, 0, ""},
+      {"nothing to say", kStats, kQuestions, {}, 0, kClean},
+      {"nothing to say, quietly", kStats, kQuestions, {"-q"}, 0, ""},
       {"a warning",
        kStats,
        "? \"Q1\"\r\n: \"A\" Calm 1 Bold 1\r\n: \"B\" Bold 1 2\r\n",
        {},
+       1,
+       "creaques.txt:3:14: warning: number '2' follows no stat name and is skipped\n"
+       "creacheck: .: 1 warning\n"},
+      {"a warning, quietly",
+       kStats,
+       "? \"Q1\"\r\n: \"A\" Calm 1 Bold 1\r\n: \"B\" Bold 1 2\r\n",
+       {"--quiet"},
        1,
        "creaques.txt:3:14: warning: number '2' follows no stat name and is skipped\n"},
       {"an error",
@@ -60,34 +70,43 @@ TEST(CreacheckTest, ExitStatusSaysWhetherThereIsAnythingToSay) {
        "? \"Q1\"\r\n: \"A\" Calm 1\r\n: \"B\" Bold one\r\n",
        {},
        2,
-       "creaques.txt:3:12: error: 'one' is not a valid integer value\n"},
-      {"a missing file", nullptr, kQuestions, {}, 2, "creastat.txt: error: File not found\n"},
+       "creaques.txt:3:12: error: 'one' is not a valid integer value\n"
+       "creacheck: .: 1 error\n"},
+      {"a missing file",
+       nullptr,
+       kQuestions,
+       {},
+       2,
+       "creastat.txt: error: File not found\ncreacheck: .: 1 error\n"},
       {"a missing folder",
        kStats,
        kQuestions,
        {"elsewhere"},
        2,
-       "elsewhere/creastat.txt: error: File not found\n"},
+       "elsewhere/creastat.txt: error: File not found\ncreacheck: elsewhere: 1 error\n"},
       {"balance with every creature dominant somewhere",
        kStats,
        kQuestions,
        {"--balance"},
        0,
-       "Outcome balance over all 2 answer sheets\n"
-       "\n"
-       "creature    dominant   secondary\n"
-       "Cat       1   50.00%  0    0.00%\n"
-       "Dog       1   50.00%  0    0.00%\n"
-       "no dominant creature on 0 sheets (0.00%)\n"
-       "\n"
-       "A sheet that makes each creature dominant, as the keys typed:\n"
-       "Cat       1\n"
-       "Dog       2\n"},
+       kClean + "\n"
+                "Outcome balance over all 2 answer sheets\n"
+                "\n"
+                "creature    dominant   secondary\n"
+                "Cat       1   50.00%  0    0.00%\n"
+                "Dog       1   50.00%  0    0.00%\n"
+                "no dominant creature on 0 sheets (0.00%)\n"
+                "\n"
+                "A sheet that makes each creature dominant, as the keys typed:\n"
+                "Cat       1\n"
+                "Dog       2\n"},
       {"balance with a creature never dominant",
        "Cat Mood Calm 5\r\nDog Mood Calm 5\r\n",
        "? \"Q1\"\r\n: \"A\" Calm 1\r\n",
        {"--balance", "10"},
        1,
+       "creacheck: .: 2 creatures, 1 stat in 1 group, 1 question, 1 option: no problems found\n"
+       "\n"
        "Outcome balance over the only answer sheet\n"
        "\n"
        "creature    dominant   secondary\n"
@@ -104,6 +123,7 @@ TEST(CreacheckTest, ExitStatusSaysWhetherThereIsAnythingToSay) {
        {"--balance"},
        1,
        "creaques.txt:2:21: warning: number '2' follows no stat name and is skipped\n"
+       "creacheck: .: 1 warning\n"
        "\n"
        "Outcome balance over the only answer sheet\n"
        "\n"
@@ -120,7 +140,8 @@ TEST(CreacheckTest, ExitStatusSaysWhetherThereIsAnythingToSay) {
        "? \"Q1\"\r\n: \"A\" Calm\r\n",
        {"--balance"},
        2,
-       "creaques.txt:2:7: error: stat name 'Calm' has no value before the end of the file\n"},
+       "creaques.txt:2:7: error: stat name 'Calm' has no value before the end of the file\n"
+       "creacheck: .: 1 error\n"},
       {"an unknown option",
        kStats,
        kQuestions,
@@ -174,7 +195,8 @@ TEST(CreacheckTest, NamesTheFilesOfTheFolderGiven) {
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.output, dir.path() +
                             "/creaques.txt:3:14: warning: number '2' follows no stat name and is "
-                            "skipped\n");
+                            "skipped\ncreacheck: " +
+                            dir.path() + "/: 1 warning\n");
 }
 
 TEST(CreacheckTest, ReportsAFileThatIsAFolder) {
@@ -183,13 +205,15 @@ TEST(CreacheckTest, ReportsAFileThatIsAFolder) {
   ASSERT_EQ(mkdir(dir.File("creaques.txt").c_str(), 0755), 0);
   ProgramRun run = Creacheck(dir.path());
   EXPECT_EQ(run.status, 2);
-  EXPECT_EQ(run.output, "creaques.txt: error: File access denied\n");
+  EXPECT_EQ(run.output, "creaques.txt: error: File access denied\ncreacheck: .: 1 error\n");
 }
 
 TEST(CreacheckTest, TheSampleDataPassesAndEveryCreatureCanWin) {
   ProgramRun check = Creacheck(SourceDir() + "/data");
   EXPECT_EQ(check.status, 0);
-  EXPECT_EQ(check.output, "");
+  EXPECT_EQ(check.output,
+            "creacheck: .: 10 creatures, 17 stats in 4 groups, 22 questions, 96 options: no "
+            "problems found\n");
 
   // The random sheets of a shorter report are the first sheets of a longer one, so what is
   // found here is found by the default report too.
@@ -231,7 +255,7 @@ TEST(CreacheckTest, TheReadmeExamplePrintsWhatItShows) {
   ProgramRun fixed = Creacheck(example, {"fixed", "--balance"});
   EXPECT_EQ(fixed.status, 0);
   EXPECT_EQ(fixed.output, ReadFile(example + "/fixed-balance.expected"));
-  EXPECT_EQ(Creacheck(example, {"fixed"}).output, "");
+  EXPECT_EQ(Creacheck(example, {"fixed", "-q"}).output, "");
 }
 
 }  // namespace

@@ -6,7 +6,9 @@
 #include <vector>
 
 #include "checker/check.h"
+#include "checker/question_file_check.h"
 #include "checker/source_text.h"
+#include "checker/stat_file_check.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -272,6 +274,25 @@ TEST(SourceTextTest, CountsLinesAndByteColumnsFromOne) {
     EXPECT_EQ(at.column, e.column) << e.offset;
   }
   EXPECT_EQ(checker::SourceText().At(0).line, 1u);
+}
+
+TEST(CheckerOffsetsTest, OffsetsBeyondTheBytesAreNeverRead) {
+  // The checks index the file's bytes with the offsets the loaders give; an offset past the
+  // end (a loader and a file out of step) must not read beyond the bytes.
+  const std::string bytes = "ab\"c";
+  checker::DiagnosticList out;
+  checker::QuestionFileCheck questions(bytes, out);
+  questions.TokenSkipped("\"x", 3, 1000);
+  questions.TokenSkipped("\"x", 1000, 2000);
+  questions.QuestionRead(500, "\"q", 600, 700);
+  questions.OptionRead(2, "\"o", 3, 2);
+  checker::StatFileCheck stats(bytes, out);
+  stats.RecordNames("Cat", 900, "Mood", 950, "Calm", 990);
+  stats.RecordAdded(5);
+  stats.Finish();
+  for (const checker::Diagnostic& d : out.Sorted()) {
+    EXPECT_TRUE(d.place.offset == checker::kWholeFile || d.place.offset <= 1000) << d.text;
+  }
 }
 
 }  // namespace
