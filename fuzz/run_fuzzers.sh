@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-fuzzers=(integer_text stat_file question_file whole_run)
+fuzzers=(integer_text stat_file question_file whole_run creacheck)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
@@ -47,6 +47,13 @@ while read -r _ sheet; do
   { cat data/creastat.txt; printf '%%%%%%%%'; cat data/creaques.txt; printf '%%%%%%%%%s\r\n ' "$sheet"; } \
     >"$seeds/whole_run/$((i++))"
 done <tests/sample_sheets.txt
+# The checker: the data pairs of the cases above and of creacheck's examples, joined.
+i=0
+for dir in "${cases[@]}" tests/fixtures/creacheck_example/*/; do
+  stat="${dir%/}/creastat.txt" ques="${dir%/}/creaques.txt"
+  { [ -f "$stat" ] && cat "$stat"; printf '%%%%%%%%'; [ -f "$ques" ] && cat "$ques"; } \
+    >"$seeds/creacheck/$((i++))"
+done
 # Questions on the question fuzzer's own stats (Cunning, Fluff, Strength, Loyalty, x, 7).
 printf '? "Who?" : "A cat" Cunning 3 Fluff $10 : <none> - \x27dog\x27 Strength -2 Loyalty x7\r\n' \
   >"$seeds/question_file/own_stats"
