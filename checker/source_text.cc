@@ -1,14 +1,22 @@
 #include "checker/source_text.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
+
+#include "runtime/byte_scan.h"
 
 namespace checker {
 namespace {
 
 uint64_t CountLineFeeds(const char* begin, const char* end) {
   uint64_t count = 0;
-  for (const char* p = begin; p < end; ++p) count += *p == '\n' ? 1 : 0;
+  const char* p = begin;
+  for (; end - p >= 16; p += 16) {
+    uint32_t feeds = runtime::Block16::Load(reinterpret_cast<const uint8_t*>(p)).Equal('\n');
+    count += static_cast<uint64_t>(std::popcount(feeds));
+  }
+  for (; p < end; ++p) count += *p == '\n' ? 1 : 0;
   return count;
 }
 

@@ -47,18 +47,6 @@ StatFileCheck::Value StatFileCheck::FindValue() const {
   return value;
 }
 
-int32_t StatFileCheck::CreatureIndex(const std::string& name) {
-  auto found = creatures_.find(name);
-  if (found != creatures_.end()) return found->second;
-  // A record adds at most one creature, at the end of the table.
-  int32_t last = CreatureCount - 1;
-  if (static_cast<std::size_t>(CreatureCount) > creatures_.size() && Creatures[last].name == name) {
-    creatures_.emplace(name, last);
-    return last;
-  }
-  return -1;
-}
-
 bool StatFileCheck::GroupKnown(const std::string& name) const {
   for (int32_t g = 0; g < creast_u::StatGroupCount; ++g) {
     if (StatGroups[g].name == name) return true;
@@ -81,7 +69,7 @@ void StatFileCheck::RecordNames(std::string_view creature, uint64_t creature_at,
   }
 }
 
-void StatFileCheck::RecordAdded(int32_t value) {
+void StatFileCheck::RecordAdded(int32_t c, int32_t s, int32_t value) {
   auto at = [](uint64_t offset) { return Place{DataFile::kStats, offset}; };
   Value found = FindValue();
   if (found.at == text_end_) {
@@ -94,8 +82,6 @@ void StatFileCheck::RecordAdded(int32_t value) {
     });
   }
 
-  int32_t c = CreatureIndex(creature_);
-  int32_t s = creast_u::FindStat(stat_);
   if (c < 0 && FirstTimeDropped(dropped_creatures_, creature_)) {
     out_.ReportWith(Cause::kCreatureDropped, at(creature_at_), [&] {
       return "creature " + Quoted(creature_) + " is dropped with all its records: the " +

@@ -11,7 +11,6 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -33,7 +32,7 @@ class StatFileCheck : public creast_u::StatFileObserver {
 
   void RecordNames(std::string_view creature, uint64_t creature_at, std::string_view group,
                    uint64_t group_at, std::string_view stat, uint64_t stat_at) override;
-  void RecordAdded(int32_t value) override;
+  void RecordAdded(int32_t creature, int32_t stat, int32_t value) override;
 
   // The load ended early with failure, raised while reading the record named last.
   void LoadFailed(const runtime::RunFailure& failure);
@@ -54,7 +53,6 @@ class StatFileCheck : public creast_u::StatFileObserver {
   };
   // The value of the record named last, as the loader finds it in the bytes.
   Value FindValue() const;
-  int32_t CreatureIndex(const std::string& name);
   bool GroupKnown(const std::string& name) const;
   // Whether a dropped name is new to set; remembers it. Past kMostRemembered names every name
   // counts as new, which keeps the memory bounded whatever the file.
@@ -67,7 +65,6 @@ class StatFileCheck : public creast_u::StatFileObserver {
   std::string creature_, group_, stat_;
   uint64_t creature_at_ = 0, group_at_ = 0, stat_at_ = 0;
 
-  std::unordered_map<std::string, int32_t> creatures_;  // stored creatures by name
   // Hashes of the names already reported as dropped.
   static constexpr std::size_t kMostRemembered = 65536;
   std::unordered_set<uint64_t> dropped_creatures_, dropped_stats_;

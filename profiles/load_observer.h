@@ -23,8 +23,9 @@ class StatFileObserver {
   virtual void RecordNames(std::string_view creature, uint64_t creature_at, std::string_view group,
                            uint64_t group_at, std::string_view stat, uint64_t stat_at) = 0;
 
-  // The record named last was read with value and has gone through AddCreatureStat.
-  virtual void RecordAdded(int32_t value) = 0;
+  // The record named last was read with value and has gone through AddCreatureStat, which
+  // found its creature and its stat at the given table indices, or -1 where one did not fit.
+  virtual void RecordAdded(int32_t creature, int32_t stat, int32_t value) = 0;
 };
 
 // Makes observer watch every later LoadCreatureStats; nullptr, the default, for none.

@@ -116,6 +116,11 @@ class RecordPlacer {
     if (c >= 0 && s >= 0) StoreCreatureStat(c, s, value);
   }
 
+  // The creature and the stat of the record added last: table indices, or -1 when they did
+  // not fit.
+  int32_t creature() const { return creature_; }
+  int32_t stat() const { return stat_; }
+
  private:
   static constexpr int32_t kUnknown = -2;
   std::string creature_name_;  // the creature of the record before, and its index (or -1)
@@ -128,7 +133,7 @@ class RecordPlacer {
 struct Unwatched {
   void RecordNames(std::string_view, uint64_t, std::string_view, uint64_t, std::string_view,
                    uint64_t) {}
-  void RecordAdded(int32_t) {}
+  void RecordAdded(int32_t, int32_t, int32_t) {}
 };
 
 struct Watched {
@@ -137,7 +142,9 @@ struct Watched {
                    uint64_t group_at, std::string_view stat, uint64_t stat_at) {
     observer->RecordNames(creature, creature_at, group, group_at, stat, stat_at);
   }
-  void RecordAdded(int32_t value) { observer->RecordAdded(value); }
+  void RecordAdded(int32_t creature, int32_t stat, int32_t value) {
+    observer->RecordAdded(creature, stat, value);
+  }
 };
 
 template <typename Watch>
@@ -158,7 +165,7 @@ void LoadRecords(runtime::TextFile& file, Watch watch) {
       file.Take(found.length);
       int32_t value = runtime::IntegerValue(found.value);
       tables.Add(found.creature, found.group, found.stat, value);
-      watch.RecordAdded(value);
+      watch.RecordAdded(tables.creature(), tables.stat(), value);
       continue;
     }
     uint64_t creature_at = ReadWord(file, creature);
@@ -168,7 +175,7 @@ void LoadRecords(runtime::TextFile& file, Watch watch) {
     if (creature.empty() || group.empty() || stat.empty()) break;
     int32_t value = runtime::ReadInteger(file);
     tables.Add(creature, group, stat, value);
-    watch.RecordAdded(value);
+    watch.RecordAdded(tables.creature(), tables.stat(), value);
   }
 }
 

@@ -288,7 +288,7 @@ TEST(CheckerOffsetsTest, OffsetsBeyondTheBytesAreNeverRead) {
   questions.OptionRead(2, "\"o", 3, 2);
   checker::StatFileCheck stats(bytes, out);
   stats.RecordNames("Cat", 900, "Mood", 950, "Calm", 990);
-  stats.RecordAdded(5);
+  stats.RecordAdded(-1, -1, 5);
   stats.Finish();
   for (const checker::Diagnostic& d : out.Sorted()) {
     EXPECT_TRUE(d.place.offset == checker::kWholeFile || d.place.offset <= 1000) << d.text;
