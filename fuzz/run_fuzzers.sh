@@ -54,6 +54,20 @@ for dir in "${cases[@]}" tests/fixtures/creacheck_example/*/; do
   { [ -f "$stat" ] && cat "$stat"; printf '%%%%%%%%'; [ -f "$ques" ] && cat "$ques"; } \
     >"$seeds/creacheck/$((i++))"
 done
+# Every table past its capacity: 65 creatures and groups, 257 stats, 257 questions (the first
+# with 210 options, past the 207 a key can choose), 1234 options and 4936 effects.
+awk 'BEGIN {
+  for (i = 0; i < 257; i++) printf "C%d G%d S%d %d\n", i % 65, i % 65, i, i % 11 - 5
+  printf "C0 G0 S0 32000 C1 G9 S1 429496730 C2 G2 S2\n%%%%%%%%"
+  for (q = 0; q < 257; q++) {
+    printf "? q%d\n", q
+    for (o = 0; o < (q == 0 ? 210 : 4); o++) {
+      printf ": o"
+      for (e = 0; e < 4; e++) printf " S%d %d", (q * 7 + o * 3 + e) % 257, e - 1
+      printf "\n"
+    }
+  }
+}' >"$seeds/creacheck/capacity"
 # Questions on the question fuzzer's own stats (Cunning, Fluff, Strength, Loyalty, x, 7).
 printf '? "Who?" : "A cat" Cunning 3 Fluff $10 : <none> - \x27dog\x27 Strength -2 Loyalty x7\r\n' \
   >"$seeds/question_file/own_stats"
