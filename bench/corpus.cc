@@ -1,5 +1,6 @@
 #include "bench/corpus.h"
 
+#include <algorithm>
 #include <set>
 
 namespace bench {
@@ -210,6 +211,35 @@ DataSet MaximumCapacity(uint64_t seed) {
     set.answers.push_back(static_cast<char>('1' + random.Below(4)));
   }
   set.answers += "\r";  // the key that ends the pause before the totals
+  return set;
+}
+
+DataSet RepeatedRecord(std::size_t size) {
+  DataSet set;
+  const std::size_t count = std::max<std::size_t>(1, size / kRepeatedRecord.size());
+  set.stat_file.reserve(count * kRepeatedRecord.size());
+  for (std::size_t i = 0; i < count; ++i) set.stat_file += kRepeatedRecord;
+  Random random(6006);
+  set.question_file = "? \"";
+  AppendSentence(random, set.question_file, 40, '?');
+  set.question_file += "\"\r\n";
+  for (int32_t value : {3, -2}) {
+    set.question_file += "  : \"";
+    AppendSentence(random, set.question_file, 30, '.');
+    set.question_file += "\" ";
+    set.question_file += kRepeatedStat;
+    set.question_file += " " + std::to_string(value) + "\r\n";
+  }
+  return set;
+}
+
+DataSet LineFeedsFirst(uint64_t seed, std::size_t size) {
+  Random random(seed);
+  std::vector<std::string> stats = DistinctNames(random, 8);
+  DataSet set;
+  set.stat_file.assign(size / 2, '\n');
+  set.stat_file += StatFileFor(random, stats, 4, 2);
+  set.question_file = OrdinaryQuestions(random, stats, 4000);
   return set;
 }
 

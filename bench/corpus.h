@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace bench {
@@ -69,6 +70,20 @@ std::string LinesWithin(const std::string& text, std::size_t size);
 // 64 groups, 256 questions with 4 options each and 4 effects per option (4096), and an answer
 // sheet that answers every question and the closing pause.
 DataSet MaximumCapacity(uint64_t seed);
+
+// The record RepeatedRecord repeats: "Кот Ум Я 7" and CR LF, 12 bytes in code page 866, so
+// that 100 MB hold over eight million of them.
+inline constexpr std::string_view kRepeatedRecord = "\x8A\xAE\xE2 \x93\xAC \x9F 7\r\n";
+inline constexpr std::string_view kRepeatedStat = "\x9F";
+
+// A stat file of kRepeatedRecord repeated as many whole times as fit in size bytes (at least
+// once), with a small questionnaire whose options move its stat: every record after the first
+// replaces the same value.
+DataSet RepeatedRecord(std::size_t size);
+
+// A stat file of size / 2 line feeds followed by a few ordinary records of four creatures on
+// eight stats, with a small ordinary questionnaire on those stats.
+DataSet LineFeedsFirst(uint64_t seed, std::size_t size);
 
 // Stat names for the per-token cost comparison: 8 short ones (3 to 5 characters), or 256 long
 // ones (kLongNameWidth characters) that share an 18-character prefix.

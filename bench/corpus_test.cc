@@ -1,6 +1,7 @@
 // The generated data sets are what the timings take them for: the full set fills every table
 // to its capacity and its answer sheet answers every question, the ordinary sets load without a
-// failure, and the two per-token sets differ in nothing but their stat names.
+// failure, the two per-token sets differ in nothing but their stat names, and the sets for the
+// checker hold one record repeated, or line feeds before a few records.
 #include "bench/corpus.h"
 
 #include <gtest/gtest.h>
@@ -112,6 +113,50 @@ TEST(CorpusTest, PerTokenSetsDifferOnlyInStatNames) {
     }
   }
   EXPECT_EQ(names_seen, 400 * 8);
+}
+
+TEST(CorpusTest, RepeatedRecordIsOneRecordOverAndOver) {
+  TempDir dir;
+  const std::string record(bench::kRepeatedRecord);
+  const bench::DataSet set = bench::RepeatedRecord(100000);
+  ASSERT_EQ(set.stat_file.size(), 100000 / record.size() * record.size());
+  for (std::size_t at = 0; at < set.stat_file.size(); at += record.size()) {
+    ASSERT_EQ(set.stat_file.compare(at, record.size(), record), 0) << at;
+  }
+  LoadBoth(dir, set);
+  EXPECT_EQ(creast_u::CreatureCount, 1);
+  ASSERT_EQ(creast_u::StatCount, 1);
+  EXPECT_EQ(creast_u::Stats[0].name, bench::kRepeatedStat);
+  EXPECT_EQ(creast_u::CreatureValues[0][0], 7);
+  // Both options move the record's stat.
+  EXPECT_EQ(creaques::QuestionCount, 1);
+  EXPECT_EQ(creaques::OptionCount, 2);
+  ASSERT_EQ(creaques::EffectCount, 2);
+  EXPECT_EQ(creaques::Effects[0].option, 0);
+  EXPECT_EQ(creaques::Effects[1].option, 1);
+  EXPECT_EQ(creaques::Effects[0].stat, 0);
+  EXPECT_EQ(creaques::Effects[1].stat, 0);
+
+  // A size below one record still gives one.
+  EXPECT_EQ(bench::RepeatedRecord(5).stat_file, record);
+}
+
+TEST(CorpusTest, LineFeedsFirstHoldsOnlyLineFeedsInItsFirstHalf) {
+  TempDir dir;
+  const bench::DataSet set = bench::LineFeedsFirst(7007, 100000);
+  const std::size_t first_other = set.stat_file.find_first_not_of('\n');
+  EXPECT_EQ(first_other, 50000u);
+  EXPECT_LT(set.stat_file.size(), 60000u);
+  LoadBoth(dir, set);
+  EXPECT_EQ(creast_u::CreatureCount, 4);
+  ASSERT_EQ(creast_u::StatCount, 8);
+  for (int32_t c = 0; c < 4; ++c) {
+    for (int32_t s = 0; s < 8; ++s) {
+      EXPECT_NE(creast_u::CreatureValues[c][s], creast_u::NoValue) << c << ", " << s;
+    }
+  }
+  EXPECT_GT(creaques::QuestionCount, 0);
+  EXPECT_GT(creaques::EffectCount, 0);
 }
 
 }  // namespace

@@ -8,6 +8,10 @@
 //   max/             every table at capacity, with an answer sheet in "answers"
 //   short8/          an effect-heavy creaques.txt over 8 short stat names
 //   long256/         the same tokens over 256 long stat names sharing a prefix
+//   repeats/         a creastat.txt of one 12-byte record repeated up to the given size, and a
+//                    small creaques.txt on its stat
+//   linefeeds/       a creastat.txt of half the given size in line feeds, then a few records,
+//                    and a small creaques.txt on their stats
 //
 // Usage: bench_generate [--megabytes N] FOLDER   (N defaults to 100)
 // The same arguments always give the same bytes.
@@ -97,5 +101,7 @@ int main(int argc, char** argv) {
         bench::EffectHeavyQuestions(question_random, stats, lines, bench::kLongNameWidth);
     WriteSet(root / (long_names ? "long256" : "short8"), set);
   }
+  WriteSet(root / "repeats", bench::RepeatedRecord(size));
+  WriteSet(root / "linefeeds", bench::LineFeedsFirst(7007, size));
   return 0;
 }
