@@ -6,26 +6,30 @@
 // falls on both alike, run by run. No shell is started, so a run of a few milliseconds is
 // timed as faithfully as a long one.
 //
-// Usage: bench_pair_timer RUNS -- FOLDER INPUT TIMES COMMAND [ARG ...]
-//                              -- FOLDER INPUT TIMES COMMAND [ARG ...]
+// Usage: bench_pair_timer RUNS -- [--statuses=LIST] FOLDER INPUT TIMES COMMAND [ARG ...]
+//                              -- [--statuses=LIST] FOLDER INPUT TIMES COMMAND [ARG ...]
 //   Runs each command RUNS times after two runs not counted, in FOLDER (INPUT is read from
 //   there); appends the seconds of each counted run, one a line, to TIMES. COMMAND is looked
-//   up in PATH. Exits 1 when a command cannot be started or does not exit with status 0.
+//   up in PATH. LIST is the exit statuses that count as success for that command, separated by
+//   commas (default 0). Exits 1 when a command cannot be started or exits with another status.
 #include <fcntl.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string_view>
 #include <vector>
 
 namespace {
 
 struct Command {
+  std::array<bool, 256> accepted{};  // by exit status
   const char* folder;
   const char* input;
   std::FILE* times;
@@ -59,17 +63,37 @@ double RunOnce(const Command& command) {
     if (errno != EINTR) Fail("cannot wait for", argv[0]);
   }
   auto end = std::chrono::steady_clock::now();
-  if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-    std::fprintf(stderr, "bench_pair_timer: %s in %s did not exit with status 0\n", argv[0],
-                 command.folder);
+  if (!WIFEXITED(status) || !command.accepted[WEXITSTATUS(status)]) {
+    std::fprintf(stderr, "bench_pair_timer: %s in %s did not exit with an accepted status\n",
+                 argv[0], command.folder);
     std::exit(1);
   }
   return std::chrono::duration<double>(end - start).count();
 }
 
+// Reads a list of exit statuses (0..255) separated by commas into accepted.
+bool ReadStatuses(const char* list, std::array<bool, 256>& accepted) {
+  accepted.fill(false);
+  while (true) {
+    char* end;
+    long status = std::strtol(list, &end, 10);
+    if (end == list || status < 0 || status > 255) return false;
+    accepted[static_cast<std::size_t>(status)] = true;
+    if (*end == '\0') return true;
+    if (*end != ',') return false;
+    list = end + 1;
+  }
+}
+
 // Reads one command's part of the arguments, from argv[at] (after its "--") up to the next
-// "--" or the end; returns false when it is too short.
+// "--" or the end; returns false when it is too short or its statuses cannot be read.
 bool ReadCommand(int argc, char** argv, int& at, Command& command) {
+  constexpr std::string_view kStatuses = "--statuses=";
+  command.accepted[0] = true;
+  if (at < argc && std::string_view(argv[at]).substr(0, kStatuses.size()) == kStatuses) {
+    if (!ReadStatuses(argv[at] + kStatuses.size(), command.accepted)) return false;
+    ++at;
+  }
   int begin = at;
   while (at < argc && std::strcmp(argv[at], "--") != 0) ++at;
   if (at - begin < 4) return false;
@@ -93,8 +117,9 @@ int main(int argc, char** argv) {
                 ReadCommand(argc, argv, ++at, commands[1]) && at == argc;
   if (!usable) {
     std::fprintf(stderr,
-                 "usage: bench_pair_timer RUNS -- FOLDER INPUT TIMES COMMAND [ARG ...]\n"
-                 "                             -- FOLDER INPUT TIMES COMMAND [ARG ...]\n");
+                 "usage: bench_pair_timer RUNS -- PART -- PART\n"
+                 "  PART: [--statuses=LIST] FOLDER INPUT TIMES COMMAND [ARG ...], one command\n"
+                 "  LIST: the exit statuses that count as success, as 0,1 (default 0)\n");
     return 2;
   }
   for (int warmup = 0; warmup < 2; ++warmup) {
