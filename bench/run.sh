@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Whole-process timings of createst on large and full data files, side by side with a plain
-# pass over the same bytes, and its peak memory; prints one table and exits with status 1 when
-# a target is missed.
+# pass over the same bytes, and its peak memory; then creacheck's time against createst's on
+# the same large files, its peak memory and the length of its output. Prints one table and
+# exits with status 1 when a target is missed.
 #
 # Usage: bench/run.sh [--data FOLDER] [--megabytes N] [--runs N] [--build FOLDER]
 #   --data       where the data sets are generated (default: a temporary folder, removed at
@@ -9,14 +10,16 @@
 #   --megabytes  size of the large files (default 100)
 #   --runs       timed runs per command for the large files (default 40; the small full run
 #                gets ten times as many)
-#   --build      the build folder holding createst, bench_generate and bench_pair_timer
-#                (default: build)
+#   --build      the build folder holding createst, creacheck, bench_generate and
+#                bench_pair_timer (default: build)
 #
 # Each comparison times two commands side by side with bench_pair_timer, which starts them in
 # turn itself, without a shell, A B then B A run after run, so that a change in the machine's
 # speed falls on both alike; the table shows the medians of all runs and their ratio. wc and
 # cat run with LC_ALL=C, their fastest way (wc counts words byte by byte). Peak memory is the
-# maximum resident set size that GNU time reports for createst, the largest of three runs.
+# maximum resident set size that GNU time reports, the largest of three runs. creacheck runs
+# without arguments in the set's folder, as an author runs it; its exit status 1 (warnings) is
+# accepted, anything else stops the benchmark.
 # Needs GNU time (installed with apt-get when missing and running as root).
 set -euo pipefail
 export LC_ALL=C
@@ -49,13 +52,14 @@ fi
 if [ ! -f "$build/CMakeCache.txt" ]; then
   cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
-cmake --build "$build" --target createst bench_generate bench_pair_timer -j >/dev/null
+cmake --build "$build" --target createst creacheck bench_generate bench_pair_timer -j >/dev/null
 createst="$build/createst"
+creacheck="$build/creacheck"
 
 work="$(mktemp -d "${TMPDIR:-/tmp}/createst-timings-XXXXXX")"
 temporary_data=""
 trap 'rm -rf "$work" $temporary_data' EXIT
-sets=(questions questions-half stats stats-half max short8 long256)
+sets=(questions questions-half stats stats-half max short8 long256 repeats linefeeds)
 if [ -z "$data" ]; then
   data="$work/data"
   temporary_data="$data"
@@ -69,13 +73,15 @@ fi
 
 # compare ID RUNS NAME_A SET_A NAME_B SET_B: times the commands in the arrays cmd_a and cmd_b
 # side by side, each run in its set's folder with the answer sheet on standard input; every
-# run's time is kept, in $work/ID.NAME (seconds, one a line).
+# run's time is kept, in $work/ID.NAME (seconds, one a line). cmd_b must exit with status 0,
+# cmd_a with one of the statuses in status_a (as bench_pair_timer's --statuses takes them).
+status_a=0
 compare() {
-  echo "timing: $3 vs $5 ..." >&2
+  echo "timing: $3 vs $5 in $4 ..." >&2
   : >"$work/$1.$3"
   : >"$work/$1.$5"
-  "$build/bench_pair_timer" "$2" -- "$data/$4" answers "$work/$1.$3" "${cmd_a[@]}" \
-    -- "$data/$6" answers "$work/$1.$5" "${cmd_b[@]}"
+  "$build/bench_pair_timer" "$2" -- --statuses="$status_a" "$data/$4" answers "$work/$1.$3" \
+    "${cmd_a[@]}" -- "$data/$6" answers "$work/$1.$5" "${cmd_b[@]}"
 }
 
 # median ID NAME: the median of the times kept for a command, in seconds.
@@ -84,11 +90,24 @@ median() {
     print (NR % 2 ? t[(NR + 1) / 2] : (t[NR / 2] + t[NR / 2 + 1]) / 2) }'
 }
 
-# peak SET: the peak resident memory of createst in a set's folder, in KiB (largest of 3).
+# run_in SET MOST COMMAND...: runs a command in a set's folder with the answer sheet on
+# standard input; stops the benchmark when it exits with a status above MOST.
+run_in() {
+  local set=$1 most=$2 status=0
+  shift 2
+  (cd "$data/$set" && "$@" <answers) || status=$?
+  if [ "$status" -gt "$most" ]; then
+    echo "run.sh: $(basename "$1") in $set exited with status $status" >&2
+    exit 2
+  fi
+}
+
+# peak SET PROGRAM MOST: the peak resident memory of a program in a set's folder, in KiB
+# (largest of 3); MOST is the highest exit status accepted.
 peak() {
   local best=0 kib
   for _ in 1 2 3; do
-    (cd "$data/$1" && /usr/bin/time -f %M -o "$work/rss" "$createst" <answers >/dev/null)
+    run_in "$1" "$3" /usr/bin/time -f %M -o "$work/rss" "$2" >/dev/null
     kib="$(tail -n 1 "$work/rss")"
     [ "$kib" -gt "$best" ] && best="$kib"
   done
@@ -106,6 +125,11 @@ cmd_b=("$createst")
 compare questions-linear "$runs" whole questions half questions-half
 compare stats-linear "$runs" whole stats half stats-half
 compare prefix "$runs" long256 long256 short8 short8
+# creacheck against createst, each in the same set's folder.
+checked=(questions stats repeats linefeeds long256 short8)
+cmd_a=("$creacheck") status_a=0,1
+cmd_b=("$createst")
+for set in "${checked[@]}"; do compare "check-$set" "$runs" creacheck "$set" createst "$set"; done
 
 missed=0
 row() {  # row TARGET MEASURED YARDSTICK VALUE LIMIT UNIT [under]; LIMIT - for no target
@@ -125,10 +149,22 @@ timed_row() {  # timed_row TARGET ID NAME1 NAME2 LIMIT
   a="$(median "$2" "$3")" b="$(median "$2" "$4")"
   row "$1" "$(ms "$a")" "$4 $(ms "$b")" "$(ratio "$a" "$b")" "$5" " x"
 }
-memory_row() {  # memory_row TARGET SET LIMIT: peak memory in MB (10^6 bytes)
+mb() { awk -v k="$1" 'BEGIN { printf "%.2f", k * 1024 / 1e6 }'; }  # KiB to MB (10^6 bytes)
+memory_row() {  # memory_row TARGET SET LIMIT: createst's peak memory, below LIMIT MB
   local kib
-  kib="$(peak "$2")"
-  row "$1" "$kib KiB" "" "$(awk -v k="$kib" 'BEGIN { printf "%.2f", k * 1024 / 1e6 }')" "$3" " MB" under
+  kib="$(peak "$2" "$createst" 0)"
+  row "$1" "$kib KiB" "" "$(mb "$kib")" "$3" " MB" under
+}
+check_memory_row() {  # check_memory_row TARGET SET LIMIT: creacheck's, at most LIMIT MB
+  local kib
+  kib="$(peak "$2" "$creacheck" 1)"
+  row "$1" "$kib KiB" "" "$(mb "$kib")" "$3" " MB"
+}
+lines_row() {  # lines_row TARGET SET LIMIT: the lines creacheck writes in a set's folder
+  local lines
+  run_in "$2" 1 "$creacheck" >"$work/output" 2>&1
+  lines="$(wc -l <"$work/output")"
+  row "$1" "$lines lines" "" "$lines" "$3" ""
 }
 megabytes_of() { awk -v b="$(stat -c %s "$1")" 'BEGIN { printf "%.0f", b / 1e6 }'; }
 
@@ -145,6 +181,25 @@ timed_row "256 long prefixed stats / 8 short, per token" prefix long256 short8 1
 memory_row "peak memory, ${q_mb} MB creaques.txt" questions 8
 memory_row "peak memory, ${s_mb} MB creastat.txt" stats 8
 memory_row "peak memory, full run at capacity" max -
+
+# What each set is, for the creacheck rows.
+declare -A about=(
+  [questions]="$q_mb MB creaques.txt" [stats]="$s_mb MB creastat.txt"
+  [repeats]="$(megabytes_of "$data/repeats/creastat.txt") MB one record"
+  [linefeeds]="$(megabytes_of "$data/linefeeds/creastat.txt") MB line feeds first"
+  [long256]="$(megabytes_of "$data/long256/creaques.txt") MB, 256 long stats"
+  [short8]="$(megabytes_of "$data/short8/creaques.txt") MB, 8 short stats"
+)
+printf '%-44s %12s %18s %8s %8s  %s\n' "creacheck, in each set's folder" creacheck "" "" "" ""
+for set in "${checked[@]}"; do
+  timed_row "creacheck / createst, ${about[$set]}" "check-$set" creacheck createst 8.0
+done
+for set in "${checked[@]}"; do
+  check_memory_row "creacheck peak memory, ${about[$set]}" "$set" 256
+done
+for set in "${checked[@]}"; do
+  lines_row "creacheck output, ${about[$set]}" "$set" 1000
+done
 echo
 echo "medians of $runs runs of each command ($((runs * 10)) for the full run at capacity)," \
   "the two commands of a line run in turn"
