@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 
+#include "checker/output_charset.h"
 #include "profiles/profile_tables.h"
 
 namespace checker {
@@ -111,9 +112,17 @@ std::string Percent(uint64_t count, uint64_t total) {
   return text;
 }
 
+// Text already written out with Shown, padded to width columns.
 std::string PadRight(std::string text, std::size_t width) {
-  if (text.size() < width) text.append(width - text.size(), ' ');
+  std::size_t columns = ShownWidth(text);
+  if (columns < width) text.append(width - columns, ' ');
   return text;
+}
+
+// A creature's name as the report shows it: written out, and cut when it is very long.
+std::string ShownName(const std::string& name) {
+  constexpr std::size_t kLongest = 40;
+  return Shown(name.size() <= kLongest ? name : name.substr(0, kLongest - 3) + "...");
 }
 
 std::string PadLeft(const std::string& text, std::size_t width) {
@@ -138,8 +147,10 @@ std::string FormatBalance(const BalanceReport& report) {
   }
 
   // Columns: the creature's name, then for dominant and secondary a count and its share.
+  std::vector<std::string> names;
+  for (const std::string& name : report.creatures) names.push_back(ShownName(name));
   std::size_t name_width = std::string_view("creature").size();
-  for (const std::string& name : report.creatures) name_width = std::max(name_width, name.size());
+  for (const std::string& name : names) name_width = std::max(name_width, ShownWidth(name));
   const std::size_t count_width = std::to_string(report.sheets).size();
   const std::size_t cell_width = count_width + 2 + std::string_view("100.00%").size();
   auto cell = [&](uint64_t count) {
@@ -149,7 +160,7 @@ std::string FormatBalance(const BalanceReport& report) {
   out += "\n" + PadRight("creature", name_width) + "  " + PadLeft("dominant", cell_width) + "  " +
          PadLeft("secondary", cell_width) + "\n";
   for (std::size_t c = 0; c < report.creatures.size(); ++c) {
-    out += PadRight(report.creatures[c], name_width) + "  " + cell(report.dominant[c]) + "  " +
+    out += PadRight(names[c], name_width) + "  " + cell(report.dominant[c]) + "  " +
            cell(report.secondary[c]) + "\n";
   }
   out += "no dominant creature on " + std::to_string(report.no_dominant) +
@@ -158,7 +169,7 @@ std::string FormatBalance(const BalanceReport& report) {
 
   out += "\nA sheet that makes each creature dominant, as the keys typed:\n";
   for (std::size_t c = 0; c < report.creatures.size(); ++c) {
-    out += PadRight(report.creatures[c], name_width) + "  ";
+    out += PadRight(names[c], name_width) + "  ";
     if (!report.example[c]) {
       out += report.exhaustive ? "none: no answer sheet makes it dominant\n"
                                : "none found among the sheets played\n";

@@ -51,7 +51,7 @@ bool Load(CheckResult& result, DiagnosticList& out) {
 
   if (!ReadFile(DataFile::kStats, result, out)) return false;
   const SourceText& stat_text = result.files.texts[0];
-  StatFileCheck stats(stat_text.bytes(), out);
+  StatFileCheck stats(stat_text.bytes(), result.files.shown[0], out);
   try {
     Watching watching(&stats, nullptr);
     creast_u::LoadCreatureStats(stat_text.image());
@@ -64,7 +64,7 @@ bool Load(CheckResult& result, DiagnosticList& out) {
 
   if (!ReadFile(DataFile::kQuestions, result, out)) return false;
   const SourceText& question_text = result.files.texts[1];
-  QuestionFileCheck questions(question_text.bytes(), out);
+  QuestionFileCheck questions(question_text.bytes(), result.files.shown[1], out);
   try {
     Watching watching(nullptr, &questions);
     creaques::LoadQuestions(question_text.image());
@@ -73,8 +73,10 @@ bool Load(CheckResult& result, DiagnosticList& out) {
     if (failure.site != runtime::FailSite::kEffectValue) {
       FileError(DataFile::kQuestions, failure, out);
     }
+    questions.Finish();
     return false;
   }
+  questions.Finish();
   CheckQuestionnaire(stats, questions, out);
   return true;
 }

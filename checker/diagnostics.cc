@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "checker/output_charset.h"
+
 namespace checker {
 namespace {
 
@@ -24,6 +26,8 @@ constexpr std::string_view kAbout[] = {
     "text after a Ctrl-Z",
     "stats that no option moves",
     "creatures that no option moves",
+    "texts in another code page",
+    "names that mix Latin and Cyrillic letters",
     "stat names without a value",
     "options before the first question",
     "effects before the first option",
@@ -43,6 +47,8 @@ constexpr std::string_view kAbout[] = {
     "empty question texts",
     "empty option texts",
     "options that no key can choose",
+    "closing quotes that seem missing",
+    "questions of ten options or more",
 };
 static_assert(std::size(kAbout) == Index(Cause::kCauseCount), "one text for every cause");
 
@@ -152,8 +158,8 @@ int ExitStatus(const std::vector<Diagnostic>& diagnostics) {
   return status;
 }
 
-std::string Quoted(std::string_view bytes) { return "'" + Cut(bytes) + "'"; }
+std::string Quoted(std::string_view bytes) { return "'" + Shown(Cut(bytes)) + "'"; }
 
-std::string DoubleQuoted(std::string_view bytes) { return "\"" + Cut(bytes) + "\""; }
+std::string DoubleQuoted(std::string_view bytes) { return "\"" + Shown(Cut(bytes)) + "\""; }
 
 }  // namespace checker

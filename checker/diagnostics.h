@@ -45,6 +45,8 @@ enum class Cause : uint8_t {
   kTextAfterCtrlZ,
   kStatNeverMoved,
   kCreatureNeverMoved,
+  kForeignEncoding,
+  kMixedLetters,
   // The question file.
   kStatNameWithoutValue,
   kOptionBeforeQuestion,
@@ -65,6 +67,8 @@ enum class Cause : uint8_t {
   kEmptyQuestion,
   kEmptyOption,
   kUnchoosableOption,
+  kMissingClosingQuote,
+  kKeysPastNine,
   kCauseCount
 };
 
@@ -145,9 +149,9 @@ std::string FormatDiagnostics(const std::vector<Diagnostic>& diagnostics, const 
 // 2 when there is an error, 1 when there are warnings only, 0 when there is nothing.
 int ExitStatus(const std::vector<Diagnostic>& diagnostics);
 
-// Bytes from a data file, shown between apostrophes ('Cat') or double quotes ("Who?"). Bytes
-// beyond kLongestQuote are left out, with "..." in their place, so that a runaway word does
-// not fill the screen.
+// Bytes from a data file, shown between apostrophes ('Cat') or double quotes ("Who?"), in the
+// output charset (output_charset.h). Bytes beyond kLongestQuote are left out, with "..." in
+// their place, so that a runaway word does not fill the screen.
 inline constexpr std::size_t kLongestQuote = 60;
 std::string Quoted(std::string_view bytes);
 std::string DoubleQuoted(std::string_view bytes);

@@ -8,6 +8,7 @@
 #include "checker/arguments.h"
 #include "checker/balance.h"
 #include "checker/check.h"
+#include "checker/output_charset.h"
 #include "checker/summary.h"
 #include "runtime/console.h"
 #include "runtime/failure.h"
@@ -36,6 +37,7 @@ int Check() {
         return 2;
     }
     const checker::Options& options = parsed.options;
+    checker::SetOutputCharset(checker::ChooseCharset(options.encoding));
     checker::CheckResult result = checker::CheckDataFiles(options.folder);
     console::Write(checker::FormatDiagnostics(result.diagnostics, result.files));
     if (!options.quiet) console::Write(checker::FormatSummary(result, options.folder));

@@ -11,11 +11,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "checker/diagnostics.h"
+#include "checker/encoding_check.h"
 #include "questionnaire/question_observer.h"
 
 namespace checker {
@@ -28,8 +30,9 @@ struct StatementPlace {
 
 class QuestionFileCheck : public creaques::QuestionFileObserver {
  public:
-  // bytes: the whole question file, as the loader reads it; diagnostics go to out.
-  QuestionFileCheck(std::string_view bytes, DiagnosticList& out);
+  // bytes: the whole question file, as the loader reads it, and path its name in
+  // diagnostics; diagnostics go to out.
+  QuestionFileCheck(std::string_view bytes, std::string path, DiagnosticList& out);
 
   void QuestionRead(uint64_t keyword_at, std::string_view text, uint64_t text_at,
                     uint64_t text_end) override;
@@ -40,6 +43,9 @@ class QuestionFileCheck : public creaques::QuestionFileObserver {
                            uint64_t value_at) override;
   void TokenSkipped(std::string_view token, uint64_t at, uint64_t end) override;
 
+  // The load has ended, or stopped at an error: adds what is still pending.
+  void Finish();
+
   // Where each stored question and option was written, by table index.
   const std::vector<StatementPlace>& questions() const { return questions_; }
   const std::vector<StatementPlace>& options() const { return options_; }
@@ -49,13 +55,28 @@ class QuestionFileCheck : public creaques::QuestionFileObserver {
   enum class Previous { kOther, kUnknownWord, kReported };
 
   static Place At(uint64_t offset) { return Place{DataFile::kQuestions, offset}; }
-  // Checks the quotes and brackets of the token written at [at, end).
-  void CheckQuoting(uint64_t at, uint64_t end);
+  // Reports a diagnostic about the tokens. Once a closing quote seems to be missing, every
+  // quote after it pairs with the wrong one, so the warnings about the tokens that follow are
+  // shown as notes of that warning (the first few) or only counted.
+  void Report(Cause cause, uint64_t at, std::string text);
+  template <typename MakeText>
+  void ReportWith(Cause cause, uint64_t at, MakeText make_text);
+  // Checks the quotes and brackets of the token written at [at, end). shown is what createst
+  // shows of it (a question or option text), or nullptr for a token it skips.
+  void CheckQuoting(uint64_t at, uint64_t end, const std::string_view* shown);
+  // Where a quoted text from opened_at to closed_at goes on, after a line break, with what
+  // looks like a statement of its own; kWholeFile when it does not.
+  uint64_t SwallowedStatement(uint64_t opened_at, uint64_t closed_at) const;
   // Checks a question or option text that looks like a statement of its own.
   void CheckText(std::string_view text, uint64_t text_at, const char* what);
 
   std::string_view bytes_;
   DiagnosticList& out_;
+  EncodingWatch encoding_;
+  // The warning about a missing closing quote, while it gathers what follows from it, and how
+  // many diagnostics after it are not shown.
+  std::optional<Diagnostic> missing_quote_;
+  uint64_t not_shown_ = 0, last_not_shown_at_ = 0;
   std::vector<StatementPlace> questions_, options_;
   std::size_t effects_ = 0;           // how many have been stored
   bool before_first_option_ = false;  // a question has been read, none of its options yet
@@ -64,8 +85,9 @@ class QuestionFileCheck : public creaques::QuestionFileObserver {
   uint64_t unknown_word_at_ = 0;
 };
 
-// The stat whose name is closest to word by edit distance (in bytes), when one is close
-// enough to be a misspelling of it; -1 otherwise. Costs no more than the word's length times
+// The stat whose name is closest to word by edit distance (in bytes, with Latin letters that
+// look like Cyrillic ones taken as those), when one is close enough to be a misspelling of
+// it; -1 otherwise. Costs no more than the word's length times
 // the number of stats whose names are about as long.
 int32_t ClosestStat(std::string_view word);
 

@@ -120,6 +120,14 @@ void CheckEmptyTexts(const Walk& walk, const QuestionFileCheck& questions, Diagn
 
 void CheckUnchoosable(const Walk& walk, const QuestionFileCheck& questions, DiagnosticList& out) {
   for (const ListedQuestion& asked : walk.asked) {
+    // Keys go on from '9' up the character codes: the tenth option's key is ':'.
+    constexpr int32_t kFirstPastNine = 9;
+    if (asked.listed > kFirstPastNine) {
+      out.Report(Cause::kKeysPastNine, OptionPlace(questions, asked.first_option + kFirstPastNine),
+                 "this is the 10th option of its question: the screen shows ' 10):' but its key "
+                 "is ':' (then ';', '<' and so on up the character codes), and typing \"10\" "
+                 "chooses option 1");
+    }
     if (asked.listed <= kMostChoosableOptions) continue;
     int32_t beyond = asked.listed - kMostChoosableOptions;
     out.Report(Cause::kUnchoosableOption,

@@ -53,4 +53,12 @@ LineColumn SourceText::At(uint64_t offset) const {
   return LineColumn{line, offset - line_start + 1};
 }
 
+uint64_t ColumnOf(std::string_view text, uint64_t offset) {
+  offset = std::min<uint64_t>(offset, text.size());
+  const void* feed = memrchr(text.data(), '\n', offset);
+  uint64_t line_start =
+      feed == nullptr ? 0 : static_cast<uint64_t>(static_cast<const char*>(feed) - text.data()) + 1;
+  return offset - line_start + 1;
+}
+
 }  // namespace checker

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "checker/letters.h"
 #include "runtime/text_file.h"
 
 namespace checker {
@@ -19,10 +20,11 @@ using creast_u::NoValue;
 using creast_u::StatGroups;
 using creast_u::Stats;
 
-StatFileCheck::StatFileCheck(std::string_view bytes, DiagnosticList& out)
+StatFileCheck::StatFileCheck(std::string_view bytes, std::string path, DiagnosticList& out)
     : bytes_(bytes),
       text_end_(std::min<uint64_t>(bytes.find(static_cast<char>(runtime::kCtrlZ)), bytes.size())),
       out_(out),
+      encoding_(DataFile::kStats, std::move(path), out),
       given_at_(creast_u::MaxCreatures) {
   creature_first_at_.fill(kWholeFile);
   stat_first_at_.fill(kWholeFile);
@@ -45,6 +47,16 @@ StatFileCheck::Value StatFileCheck::FindValue() const {
   Value value{at, bytes_.substr(at, std::min<uint64_t>(end - at, 32)), {}};
   if (end - at > 32) value.excess = bytes_.substr(at + 32, end - at - 32);
   return value;
+}
+
+void StatFileCheck::CheckNewName(const char* kind, std::string_view name, uint64_t at) {
+  encoding_.Look(name, at);
+  if (GuessEncoding(name) != ForeignEncoding::kNone) return;
+  std::string mixed = MixedLetters(name, ColumnOf(bytes_, at));
+  if (mixed.empty()) return;
+  out_.Report(
+      Cause::kMixedLetters, Place{DataFile::kStats, at},
+      std::string(kind) + " name " + Quoted(name) + " mixes Latin and Cyrillic letters: " + mixed);
 }
 
 bool StatFileCheck::GroupKnown(const std::string& name) const {
@@ -102,10 +114,20 @@ void StatFileCheck::RecordAdded(int32_t c, int32_t s, int32_t value) {
       });
     }
   }
+  if (c >= 0 && creature_first_at_[c] == kWholeFile) {
+    creature_first_at_[c] = creature_at_;
+    CheckNewName("creature", creature_, creature_at_);
+  }
   if (s >= 0) {
     if (stat_first_at_[s] == kWholeFile) {
       stat_first_at_[s] = stat_at_;
       stat_group_at_[s] = group_at_;
+      const int32_t g = Stats[s].group;
+      if (!group_checked_[g]) {
+        group_checked_[g] = true;
+        CheckNewName("group", group_, group_at_);
+      }
+      CheckNewName("stat", stat_, stat_at_);
     }
     const std::string& first_group = StatGroups[Stats[s].group].name;
     if (first_group != group_ && out_.Wants(Cause::kStatInOtherGroup, at(group_at_))) {
@@ -116,7 +138,6 @@ void StatFileCheck::RecordAdded(int32_t c, int32_t s, int32_t value) {
                      "stat " + Quoted(stat_) + " joined group " + Quoted(first_group) + " here"}});
     }
   }
-  if (c >= 0 && creature_first_at_[c] == kWholeFile) creature_first_at_[c] = creature_at_;
   if (c < 0 || s < 0) return;
 
   uint64_t earlier = given_at_[c][s];

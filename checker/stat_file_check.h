@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "checker/diagnostics.h"
+#include "checker/encoding_check.h"
 #include "profiles/load_observer.h"
 #include "profiles/profile_tables.h"
 #include "runtime/failure.h"
@@ -27,8 +28,9 @@ inline constexpr int64_t kLargestSafeMagnitude = 429496729;
 
 class StatFileCheck : public creast_u::StatFileObserver {
  public:
-  // bytes: the whole stat file, as the loader reads it; diagnostics go to out.
-  StatFileCheck(std::string_view bytes, DiagnosticList& out);
+  // bytes: the whole stat file, as the loader reads it, and path its name in diagnostics;
+  // diagnostics go to out.
+  StatFileCheck(std::string_view bytes, std::string path, DiagnosticList& out);
 
   void RecordNames(std::string_view creature, uint64_t creature_at, std::string_view group,
                    uint64_t group_at, std::string_view stat, uint64_t stat_at) override;
@@ -54,6 +56,9 @@ class StatFileCheck : public creast_u::StatFileObserver {
   // The value of the record named last, as the loader finds it in the bytes.
   Value FindValue() const;
   bool GroupKnown(const std::string& name) const;
+  // Checks a name the first time a table takes it: its code page, and Latin letters among
+  // Cyrillic ones. kind: "creature", "group" or "stat".
+  void CheckNewName(const char* kind, std::string_view name, uint64_t at);
   // Whether a dropped name is new to set; remembers it. Past kMostRemembered names every name
   // counts as new, which keeps the memory bounded whatever the file.
   static bool FirstTimeDropped(std::unordered_set<uint64_t>& set, std::string_view name);
@@ -61,6 +66,7 @@ class StatFileCheck : public creast_u::StatFileObserver {
   std::string_view bytes_;
   uint64_t text_end_;  // the first Ctrl-Z, or the end of the file
   DiagnosticList& out_;
+  EncodingWatch encoding_;
 
   std::string creature_, group_, stat_;
   uint64_t creature_at_ = 0, group_at_ = 0, stat_at_ = 0;
@@ -71,6 +77,7 @@ class StatFileCheck : public creast_u::StatFileObserver {
   std::array<uint64_t, creast_u::MaxCreatures> creature_first_at_;
   std::array<uint64_t, creast_u::MaxStats> stat_first_at_;
   std::array<uint64_t, creast_u::MaxStats> stat_group_at_;  // the group word of that record
+  std::array<bool, creast_u::MaxStatGroups> group_checked_{};
   // Where each creature's value on each stat was last given, or kWholeFile.
   std::vector<std::array<uint64_t, creast_u::MaxStats>> given_at_;
 };

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "checker/arguments.h"
+#include "runtime/code_page.h"
 #include "runtime/cp866.h"
 #include "tests/support/run_program.h"
 #include "tests/support/test_files.h"
@@ -25,10 +26,14 @@ std::string CreacheckPath() {
   return createst.substr(0, createst.rfind('/') + 1) + "creacheck";
 }
 
-ProgramRun Creacheck(const std::string& cwd, std::vector<std::string> args = {}) {
+// Runs creacheck in a locale whose character set is not UTF-8, so that texts from the data
+// files are written as stored, unless the test sets LC_ALL itself.
+ProgramRun Creacheck(const std::string& cwd, std::vector<std::string> args = {},
+                     std::vector<std::string> environment = {"LC_ALL=C"}) {
   ProgramOptions options;
   options.cwd = cwd;
   options.args = std::move(args);
+  options.environment = std::move(environment);
   return testing_support::RunProgram(CreacheckPath(), options);
 }
 
@@ -256,6 +261,55 @@ TEST(CreacheckTest, TheReadmeExamplePrintsWhatItShows) {
   EXPECT_EQ(fixed.status, 0);
   EXPECT_EQ(fixed.output, ReadFile(example + "/fixed-balance.expected"));
   EXPECT_EQ(Creacheck(example, {"fixed", "-q"}).output, "");
+}
+
+TEST(CreacheckTest, WritesNamesInTheCharacterSetOfTheLocaleOrTheOneAskedFor) {
+  TempDir dir;
+  dir.Write("creastat.txt", std::string(runtime::Cp866("Кот Нрав Хитрость 5\r\n"
+                                                       "Лисица-оборотень Нрав Сила 5\r\n")));
+  dir.Write("creaques.txt", std::string(runtime::Cp866("? \"Вопрос\"\r\n: \"А\" Хитрость 1\r\n"
+                                                       ": \"Б\" Сила 1 Хитрoсть 2\r\n")));
+  // The columns of the table line up by characters, whatever their bytes.
+  const std::string utf8 =
+      "creaques.txt:3:14: warning: 'Хитрoсть' is not a stat name, so it and the number after it "
+      "are skipped; did you mean 'Хитрость'? (the 'o' at column 18 is a Latin letter)\n"
+      "creacheck: .: 1 warning\n"
+      "\n"
+      "Outcome balance over all 2 answer sheets\n"
+      "\n"
+      "creature            dominant   secondary\n"
+      "Кот               1   50.00%  0    0.00%\n"
+      "Лисица-оборотень  1   50.00%  0    0.00%\n"
+      "no dominant creature on 0 sheets (0.00%)\n"
+      "\n"
+      "A sheet that makes each creature dominant, as the keys typed:\n"
+      "Кот               1\n"
+      "Лисица-оборотень  2\n";
+  std::string cp866;
+  {
+    std::optional<runtime::CodePageConverter> to_cp866 =
+        runtime::CodePageConverter::Open(runtime::Conversion::kUtf8ToCp866);
+    ASSERT_TRUE(to_cp866);
+    std::string pending = utf8;
+    to_cp866->Convert(pending, cp866);
+  }
+  struct Case {
+    std::vector<std::string> args;
+    const char* locale;
+    const std::string& expected;
+  };
+  const Case cases[] = {
+      {{"--balance"}, "LC_ALL=C.UTF-8", utf8},
+      {{"--balance"}, "LC_ALL=C", cp866},
+      {{"--balance", "--encoding=cp866"}, "LC_ALL=C.UTF-8", cp866},
+      {{"--balance", "--encoding=utf-8"}, "LC_ALL=C", utf8},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.locale) + " " + c.args.back());
+    ProgramRun run = Creacheck(dir.path(), c.args, {c.locale});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.output, c.expected);
+  }
 }
 
 }  // namespace

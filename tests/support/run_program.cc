@@ -76,6 +76,8 @@ ProgramRun RunProgram(const std::string& path, const ProgramOptions& options) {
     sigset_t none;
     sigemptyset(&none);
     sigprocmask(SIG_SETMASK, &none, nullptr);
+    for (const std::string& setting : options.environment)
+      putenv(const_cast<char*>(setting.c_str()));
     if (options.command_prefix.empty()) {
       execv(path.c_str(), argv.data());
     } else {

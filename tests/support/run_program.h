@@ -28,7 +28,9 @@ struct ProgramOptions {
   std::string input;              // the bytes on standard input (a pipe, closed after them)
   bool stdin_null = false;        // read standard input from /dev/null instead of a pipe
   std::vector<std::string> args;  // arguments after the program's own name
-  double timeout_seconds = 60;    // the process is killed after this long
+  // NAME=VALUE settings added to the environment the program inherits, e.g. "LC_ALL=C".
+  std::vector<std::string> environment;
+  double timeout_seconds = 60;  // the process is killed after this long
 
   Stream stdin_kind = Stream::kPipe;  // overridden by stdin_null
   std::string stdin_path;             // for Stream::kPath

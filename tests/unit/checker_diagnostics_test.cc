@@ -9,6 +9,7 @@
 #include "checker/question_file_check.h"
 #include "checker/source_text.h"
 #include "checker/stat_file_check.h"
+#include "runtime/code_page.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -18,6 +19,18 @@ using testing_support::TempDir;
 // A pair that gives nothing to say: both stats are moved, both creatures can win.
 const std::string kStats = "Cat Mood Calm 5\r\nDog Mood Bold 5\r\n";
 const std::string kQuestions = "? \"Q1\"\r\n: \"A\" Calm 1\r\n: \"B\" Bold 1\r\n";
+
+// A text written here in UTF-8, as code page 866 bytes.
+std::string Ru(std::string_view utf8) {
+  std::optional<runtime::CodePageConverter> to_cp866 =
+      runtime::CodePageConverter::Open(runtime::Conversion::kUtf8ToCp866);
+  std::string pending(utf8), cp866;
+  if (to_cp866) to_cp866->Convert(pending, cp866);
+  return cp866;
+}
+
+// A Russian pair with nothing to say, like kStats and kQuestions.
+const std::string kRuStats = Ru("Кот Нрав Хитрость 5\r\nПёс Нрав Сила 5\r\n");
 
 struct Case {
   const char* name;
@@ -34,6 +47,13 @@ std::string Lines(int count, std::string (*line)(int), int from = 0) {
 }
 
 std::string N(int i) { return std::to_string(i); }
+
+std::string TenthOption(int line) {
+  return "creaques.txt:" + N(line) +
+         ":1: warning: this is the 10th option of its question: the screen shows ' 10):' but its "
+         "key is ':' (then ';', '<' and so on up the character codes), and typing \"10\" chooses "
+         "option 1\n";
+}
 
 // One option that moves the stats S0 .. S(count-1).
 std::string MovingEvery(int count) {
@@ -131,8 +151,9 @@ std::vector<Case> Cases() {
                return "? \"Q" + N(q) + "\"\r\n" +
                       Lines(205, [](int) { return std::string(": \"O\" Calm 1 Bold 1\r\n"); });
              }),
-       "creaques.txt:1030:1: warning: option is dropped: the table already holds 1024 options; "
-       "its effects join the last stored option\n"},
+       TenthOption(11) + TenthOption(217) + TenthOption(423) + TenthOption(629) + TenthOption(835) +
+           "creaques.txt:1030:1: warning: option is dropped: the table already holds 1024 "
+           "options; its effects join the last stored option\n"},
       {"effect_table_full", kStats,
        "? \"Q\"\r\n: \"A\"\r\n" + Lines(2049, [](int) { return std::string("Calm 1\r\n"); }) +
            ": \"B\"\r\n" + Lines(2048, [](int) { return std::string("Bold 1\r\n"); }),
@@ -195,6 +216,68 @@ std::vector<Case> Cases() {
        "creaques.txt:2:12: warning: value 500000000 is beyond 429496729 in magnitude, so scores "
        "with it wrap around\n"},
 
+      // Authors on UTF-8 systems.
+      {"latin_letter_in_an_unknown_word", kRuStats,
+       Ru("? \"Вопрос\"\r\n: \"А\" Хитрость 1\r\n: \"Б\" Сила 1\r\n? \"Ещё\"\r\n"
+          ": \"Мёд\" Хитрoсть 2\r\n: \"В\" Сила 2\r\n"),
+       Ru("creaques.txt:5:9: warning: 'Хитрoсть' is not a stat name, so it and the number after "
+          "it are skipped; did you mean 'Хитрость'? (the 'o' at column 13 is a Latin letter)\n")},
+      {"look_alikes_make_a_name_near", kRuStats,
+       Ru("? \"Вопрос\"\r\n: \"А\" Хитрость 1 Xитpocть 2\r\n: \"Б\" Сила 1\r\n"),
+       Ru("creaques.txt:2:18: warning: 'Xитpocть' is not a stat name, so it and the number after "
+          "it are skipped; did you mean 'Хитрость'? (the 'X' at column 18, the 'p' at column 21, "
+          "the 'o' at column 22 and the 'c' at column 23 are Latin letters)\n")},
+      {"look_alikes_mixed_in", kRuStats,
+       Ru("? \"Вопрос\"\r\n: \"А\" Хитрость 1 Хuтpоcть 2\r\n: \"Б\" Сила 1\r\n"),
+       Ru("creaques.txt:2:18: warning: 'Хuтpоcть' is not a stat name, so it and the number after "
+          "it are skipped; did you mean 'Хитрость'? (the 'u' at column 19, the 'p' at column 21 "
+          "and the 'c' at column 23 are Latin letters)\n")},
+      {"names_mixing_latin_and_cyrillic",
+       Ru("Kот Hрав Хитрость 5\r\nПёс Hрав Cилa 5\r\nПёс Hрав Strеngth 1\r\n"),
+       Ru("? \"Вопрос\"\r\n: \"А\" Хитрость 1 Strеngth 1\r\n: \"Б\" Cилa 1\r\n"),
+       Ru("creastat.txt:1:1: warning: creature name 'Kот' mixes Latin and Cyrillic letters: the "
+          "'K' at column 1 is a Latin letter\n"
+          "creastat.txt:1:5: warning: group name 'Hрав' mixes Latin and Cyrillic letters: the 'H' "
+          "at column 5 is a Latin letter\n"
+          "creastat.txt:2:10: warning: stat name 'Cилa' mixes Latin and Cyrillic letters: the 'C' "
+          "at column 10 and the 'a' at column 13 are Latin letters\n"
+          "creastat.txt:3:10: warning: stat name 'Strеngth' mixes Latin and Cyrillic letters: the "
+          "'е' at column 13 is a Cyrillic letter\n")},
+      {"text_in_utf_8", kStats, "? \"Вопрос\"\r\n: \"Да\" Calm 1\r\n: \"Нет\" Bold 1\r\n",
+       "creaques.txt:1:3: warning: this text is written in UTF-8, not in code page 866, so "
+       "createst shows it garbled; convert the file: iconv -f UTF-8 -t CP866 creaques.txt > "
+       "creaques.txt.cp866 && mv creaques.txt.cp866 creaques.txt\n"},
+      {"names_in_cp1251", "\xCA\xEE\xF2 Mood Calm 5\r\nDog Mood Bold 5\r\n", kQuestions,
+       "creastat.txt:1:1: warning: this text is written in CP1251, not in code page 866, so "
+       "createst shows it garbled; convert the file: iconv -f CP1251 -t CP866 creastat.txt > "
+       "creastat.txt.cp866 && mv creastat.txt.cp866 creastat.txt\n"},
+      {"closing_quote_missing", kRuStats,
+       Ru("? \"Вы любите планировать?\r\n: \"Да\" Хитрость 3\r\n: \"Нет\" Сила 3\r\n"
+          "? \"Спите днём?\"\r\n: \"Да\" Сила 2\r\n: \"Нет\" Хитрость 1\r\n"),
+       Ru("creastat.txt:1:1: warning: no option moves a stat of creature 'Кот', so it always "
+          "scores 0 and is never dominant\n"
+          "creastat.txt:1:10: warning: no option moves stat 'Хитрость', so creature values on it "
+          "never count\n"
+          "creastat.txt:2:1: warning: no option moves a stat of creature 'Пёс', so it always "
+          "scores 0 and is never dominant\n"
+          "creastat.txt:2:10: warning: no option moves stat 'Сила', so creature values on it "
+          "never count\n"
+          "creaques.txt:1:3: warning: the closing quote of this text is probably missing: it "
+          "runs over a line break into what looks like the next statement, and createst shows "
+          "it as \"Вы любите планировать? : Д\"\n"
+          "creaques.txt:2:1: note: the statement the text runs into\n"
+          "creaques.txt:6:7: note: quote is never closed: the text runs to the end of the file\n"
+          "creaques.txt:5:6: note: 4 more warnings after it, which may follow from the missing "
+          "quote, are not shown; the last is here\n")},
+      {"closing_quote_missing_before_an_effect", kStats,
+       "? \"Q1\"\r\n: \"A\r\nCalm 1 \"\r\n: \"B\" Bold 1 Calm 1\r\n",
+       "creaques.txt:2:3: warning: the closing quote of this text is probably missing: it runs "
+       "over a line break into what looks like the next statement, and createst shows it as "
+       "\"A Calm 1 \"\n"
+       "creaques.txt:3:1: note: the statement the text runs into\n"},
+      {"a_quoted_text_over_two_lines", kStats,
+       "? \"Q1\"\r\n: \"A long\r\n  answer\" Calm 1\r\n: \"B\" Bold 1\r\n", ""},
+      {"quote_closed_then_reopened_at_the_end", kStats, kQuestions + ": \"abc\"\"", ""},
       // The question file: what an interview never shows.
       {"empty_question_text", kStats, kQuestions + "? \"\"\r\n? \"Q3\"\r\n: \"C\" Calm 1\r\n",
        "creaques.txt:4:1: warning: empty question text ends the questionnaire; the question "
@@ -217,11 +300,17 @@ std::vector<Case> Cases() {
        "creaques.txt:4:1: warning: empty option text: this option is never listed\n"},
       {"options_no_key_can_choose", kStats,
        "? \"Q\"\r\n" + Lines(209, [](int i) { return ": \"O" + N(i) + "\" Calm 1 Bold 1\r\n"; }),
-       "creaques.txt:209:1: warning: no key can choose this option or the one after it: keys "
-       "choose only the first 207 options of a question\n"},
+       TenthOption(11) +
+           "creaques.txt:209:1: warning: no key can choose this option or the one after it: keys "
+           "choose only the first 207 options of a question\n"},
       {"options_every_key_can_choose", kStats,
        "? \"Q\"\r\n" + Lines(207, [](int i) { return ": \"O" + N(i) + "\" Calm 1 Bold 1\r\n"; }),
-       ""},
+       TenthOption(11)},
+      {"nine_options", kStats,
+       "? \"Q\"\r\n" + Lines(9, [](int i) { return ": \"O" + N(i) + "\" Calm 1 Bold 1\r\n"; }), ""},
+      {"ten_options", kStats,
+       "? \"Q\"\r\n" + Lines(10, [](int i) { return ": \"O" + N(i) + "\" Calm 1 Bold 1\r\n"; }),
+       TenthOption(11)},
 
       // The question file: what would end an interview.
       {"invalid_effect_value", kStats, "? \"Q1\"\r\n: \"A\" Calm 1x\r\n: \"B\" Bold 1\r\n",
@@ -246,7 +335,13 @@ TEST_P(CheckerDiagnosticsTest, PrintsEachAtItsPlace) {
   if (c.questions) dir.Write("creaques.txt", *c.questions);
   checker::CheckResult result = checker::CheckDataFiles(dir.path());
   result.files.shown = {"creastat.txt", "creaques.txt"};
-  EXPECT_EQ(checker::FormatDiagnostics(result.diagnostics, result.files), c.expected);
+  // Texts that name a file (a command that converts it) name it by its path.
+  std::string printed = checker::FormatDiagnostics(result.diagnostics, result.files);
+  const std::string folder = dir.path() + "/";
+  for (std::size_t at; (at = printed.find(folder)) != std::string::npos;) {
+    printed.erase(at, folder.size());
+  }
+  EXPECT_EQ(printed, c.expected);
   EXPECT_EQ(checker::ExitStatus(result.diagnostics),
             c.expected.empty()                                  ? 0
             : c.expected.find(": error: ") != std::string::npos ? 2
@@ -281,12 +376,12 @@ TEST(CheckerOffsetsTest, OffsetsBeyondTheBytesAreNeverRead) {
   // end (a loader and a file out of step) must not read beyond the bytes.
   const std::string bytes = "ab\"c";
   checker::DiagnosticList out;
-  checker::QuestionFileCheck questions(bytes, out);
+  checker::QuestionFileCheck questions(bytes, "creaques.txt", out);
   questions.TokenSkipped("\"x", 3, 1000);
   questions.TokenSkipped("\"x", 1000, 2000);
   questions.QuestionRead(500, "\"q", 600, 700);
   questions.OptionRead(2, "\"o", 3, 2);
-  checker::StatFileCheck stats(bytes, out);
+  checker::StatFileCheck stats(bytes, "creastat.txt", out);
   stats.RecordNames("Cat", 900, "Mood", 950, "Calm", 990);
   stats.RecordAdded(-1, -1, 5);
   stats.Finish();
