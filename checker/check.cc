@@ -78,21 +78,26 @@ bool Load(CheckResult& result, DiagnosticList& out) {
   }
   questions.Finish();
   CheckQuestionnaire(stats, questions, out);
+  result.question_places = questions.questions();
+  result.option_places = questions.options();
   return true;
 }
 
 }  // namespace
+
+void CheckResult::Refresh() {
+  diagnostics = list.Sorted();
+  warnings = list.warnings();
+  errors = list.errors();
+}
 
 CheckResult CheckDataFiles(const std::string& folder) {
   CheckResult result;
   std::string prefix = folder;
   if (!prefix.empty() && prefix.back() != '/') prefix.push_back('/');
   result.files.shown = {prefix + interview::kStatFileName, prefix + interview::kQuestionFileName};
-  DiagnosticList out;
-  result.loaded = Load(result, out);
-  result.diagnostics = out.Sorted();
-  result.warnings = out.warnings();
-  result.errors = out.errors();
+  result.loaded = Load(result, result.list);
+  result.Refresh();
   return result;
 }
 

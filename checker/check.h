@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "checker/diagnostics.h"
+#include "checker/question_file_check.h"
 
 namespace checker {
 
@@ -13,6 +14,14 @@ struct CheckResult {
   std::vector<Diagnostic> diagnostics;  // in printing order
   uint64_t warnings = 0, errors = 0;    // in all, shown or not
   bool loaded = false;  // both files loaded without error: the module tables hold them
+  // Where each stored question and option was written, by table index, for what later
+  // analyses have to say about them.
+  std::vector<StatementPlace> question_places, option_places;
+  // Every diagnostic, also those not shown; later analyses add theirs here and then Refresh.
+  DiagnosticList list;
+
+  // Makes diagnostics, warnings and errors what list holds.
+  void Refresh();
 };
 
 // Empties the module tables and loads the stat file and the question file of folder (the

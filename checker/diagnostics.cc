@@ -49,6 +49,8 @@ constexpr std::string_view kAbout[] = {
     "options that no key can choose",
     "closing quotes that seem missing",
     "questions of ten options or more",
+    "options whose effects are identical",
+    "questions whose answer never matters",
 };
 static_assert(std::size(kAbout) == Index(Cause::kCauseCount), "one text for every cause");
 

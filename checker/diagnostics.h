@@ -69,6 +69,8 @@ enum class Cause : uint8_t {
   kUnchoosableOption,
   kMissingClosingQuote,
   kKeysPastNine,
+  kIdenticalOptions,
+  kQuestionNeverMatters,
   kCauseCount
 };
 
