@@ -134,6 +134,15 @@ class TerminalRun {
     return true;
   }
 
+  // Whether the program writes nothing for the given time and keeps the terminal open: it is
+  // waiting for a key.
+  bool StaysQuiet(std::chrono::milliseconds time) {
+    std::size_t before = screen_.size();
+    auto deadline = Clock::now() + time;
+    while (Clock::now() < deadline && !closed_) ReadSome(deadline);
+    return screen_.size() == before && !closed_;
+  }
+
   void Type(std::string_view keys) {
     while (!keys.empty()) {
       ssize_t n = write(master_, keys.data(), keys.size());
@@ -245,6 +254,32 @@ TEST_F(TerminalTest, EveryPromptIsOnScreenBeforeTheKeyAndThePauseTakesTheLineBre
               Line(Cp866("Вторичный генотип: "), "Cat - 0%") +
               Line(Cp866("Рекомендация: лечиться, и только лечиться!")) + Line("Press any key...") +
               Line("Total Cat score: 6") + Line("Total Owl score: 10") + Line("Total Fox score: 6");
+  EXPECT_TRUE(run.WaitForEnd()) << "the program did not end; screen:\n" << Show(run.screen());
+  EXPECT_EQ(run.screen(), expected) << Show(run.screen());
+  EXPECT_EQ(run.Reap(), 0);
+}
+
+// The last answer typed with Ctrl-D instead of Enter hands the program the key alone: nothing
+// is left unread, so the pause after the verdict waits for one more key before the totals.
+TEST_F(TerminalTest, WithNothingLeftUnreadThePauseWaitsForOneMoreKey) {
+  TerminalRun run(dir_.path());
+  ASSERT_TRUE(run.started());
+  std::string expected = FirstQuestion();
+  ASSERT_TRUE(run.WaitForScreen(expected)) << Show(run.screen());
+  run.Type("2\n");
+  expected += SecondAndThirdQuestions();
+  ASSERT_TRUE(run.WaitForScreen(expected)) << Show(run.screen());
+  run.Type("1\x04");
+  expected += Line(Cp866("Результаты обследования:")) +
+              Line(Cp866("Точность идентификации: "), "400%") +
+              Line(Cp866("Доминирующий генотип: "), "Owl - 100%") +
+              Line(Cp866("Вторичный генотип: "), "Cat - 0%") +
+              Line(Cp866("Рекомендация: лечиться, и только лечиться!")) + Line("Press any key...");
+  ASSERT_TRUE(run.WaitForScreen(expected)) << Show(run.screen());
+  EXPECT_TRUE(run.StaysQuiet(300ms)) << "the totals did not wait for a key:\n"
+                                     << Show(run.screen());
+  run.Type("x\x04");
+  expected += Line("Total Cat score: 6") + Line("Total Owl score: 10") + Line("Total Fox score: 6");
   EXPECT_TRUE(run.WaitForEnd()) << "the program did not end; screen:\n" << Show(run.screen());
   EXPECT_EQ(run.screen(), expected) << Show(run.screen());
   EXPECT_EQ(run.Reap(), 0);
