@@ -3,148 +3,115 @@
 //
 //   cp866term PROGRAM [ARG...]
 //
-// The program gets an ordinary line-mode terminal of the same size; the user's own terminal is
-// put into raw mode for as long as the program runs, so every key goes through unchanged except
-// for its encoding. Exits with the program's exit status.
+// The program gets a terminal of its own, in line mode, with the settings and window size of
+// the user's terminal; the user's terminal is in raw mode for as long as the program runs, so
+// every key, Ctrl-C and Ctrl-Z included, reaches the program's terminal unchanged except for
+// its encoding, and that terminal turns them into the program's signals. A typed character
+// that code page 866 lacks is dropped: it never turns into bytes that could act as keys. A
+// window resize is passed on.
+//
+// With standard input not a terminal (keys piped in), the program's terminal has the system's
+// default settings without echo, since piped keys are not typed; its window size is that of
+// the terminal on standard output, if any. Every byte passes in both directions however much
+// is piped, and the end of standard input reaches the program as the end of its input, also
+// after a last line without a line break (tools/program_input.h).
+//
+// cp866term ends when the program has ended and all of its output is written, with the
+// program's exit status (128 + the signal's number when a signal ended it). It leaves the
+// user's terminal as it found it on every way out: a signal that ends cp866term (SIGINT,
+// SIGTERM, SIGHUP, SIGPIPE, SIGQUIT, ...) first restores it and then ends cp866term by the same
+// signal, and its program then gets SIGHUP from its closed terminal.
+//
+// Stopping: cp866term and its program stop and continue as one job. The program runs as the
+// foreground job of its own terminal (tools/program_session.h), so a Ctrl-Z typed to it stops
+// it as on any terminal, unless it handles Ctrl-Z itself (as a shell does for its own jobs).
+// When the program stops, cp866term restores the user's terminal and stops itself, so that the
+// shell gets the terminal back and reports the job stopped; the same happens when cp866term
+// itself gets SIGTSTP (the program then runs on until it waits for a key or fills its
+// terminal). On SIGCONT (fg) cp866term takes raw mode again, passes the current window size
+// on, and continues the program if it was stopped. Without a job-control shell (an orphaned
+// process group) the system ignores cp866term's stop, and the program is continued at once.
+//
+// Exit status of its own: 2 when no program is given (with a usage line), when the system
+// cannot convert code page 866 or cp866term cannot set itself up or write its output; 127 when
+// the program cannot be run. Every such mistake is told on standard error.
 #include <fcntl.h>
-#include <iconv.h>
-#include <poll.h>
-#include <pty.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
-#include <string>
+#include <optional>
+#include <utility>
+
+#include "runtime/code_page.h"
+#include "tools/program_input.h"
+#include "tools/program_session.h"
+#include "tools/relay.h"
+#include "tools/signals.h"
+#include "tools/user_terminal.h"
 
 namespace {
 
-termios saved_terminal;
-bool terminal_saved = false;
+constexpr int kFailed = 2;
 
-void RestoreTerminal() {
-  if (terminal_saved) tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved_terminal);
+// Opens standard input, output and error on /dev/null when they are closed, so that no
+// descriptor cp866term opens takes their place. Output is opened for reading only: writing
+// to it fails, as it would have.
+void OpenClosedStandardFiles() {
+  const int modes[] = {O_RDONLY, O_RDONLY, O_WRONLY};
+  for (int fd = STDIN_FILENO; fd <= STDERR_FILENO; ++fd) {
+    if (fcntl(fd, F_GETFD) < 0 && errno == EBADF) open("/dev/null", modes[fd]);
+  }
 }
 
-bool WriteAll(int fd, const char* data, size_t size) {
-  while (size > 0) {
-    ssize_t n = write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return false;
-    }
-    data += n;
-    size -= static_cast<size_t>(n);
-  }
-  return true;
-}
-
-// Converts pending bytes with converter and writes the result to fd. Bytes of an incomplete
-// multibyte sequence stay pending for the next call; bytes that cannot be converted are
-// replaced by '?'.
-void Translate(iconv_t converter, std::string& pending, int fd) {
-  std::string out(pending.size() * 4 + 16, '\0');
-  char* in_ptr = pending.data();
-  size_t in_left = pending.size();
-  char* out_ptr = out.data();
-  size_t out_left = out.size();
-  while (in_left > 0) {
-    if (iconv(converter, &in_ptr, &in_left, &out_ptr, &out_left) != static_cast<size_t>(-1)) {
-      break;
-    }
-    if (errno == EINVAL) break;  // incomplete sequence: wait for the rest
-    if (errno == EILSEQ) {
-      *out_ptr++ = '?';
-      --out_left;
-      ++in_ptr;
-      --in_left;
-      continue;
-    }
-    break;
-  }
-  WriteAll(fd, out.data(), out.size() - out_left);
-  pending.erase(0, pending.size() - in_left);
+int ExitStatus(int wait_status) {
+  if (WIFEXITED(wait_status)) return WEXITSTATUS(wait_status);
+  if (WIFSIGNALED(wait_status)) return 128 + WTERMSIG(wait_status);
+  return kFailed;
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
+  OpenClosedStandardFiles();
   if (argc < 2) {
-    std::fprintf(stderr, "usage: %s PROGRAM [ARG...]\n", argv[0]);
-    return 2;
+    std::fprintf(stderr,
+                 "usage: cp866term PROGRAM [ARG...]\n"
+                 "Runs PROGRAM on a terminal of its own, showing its code page 866 output as "
+                 "UTF-8\nand passing the keys typed to it in code page 866.\n");
+    return kFailed;
   }
-  iconv_t to_utf8 = iconv_open("UTF-8", "CP866");
-  iconv_t to_cp866 = iconv_open("CP866", "UTF-8");
-  // iconv_open reports a failure as the descriptor (iconv_t)-1.
-  const auto failed = reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
-  if (to_utf8 == failed || to_cp866 == failed) {
-    std::fprintf(stderr, "%s: this system cannot convert code page 866\n", argv[0]);
-    return 2;
+  std::optional<runtime::CodePageConverter> to_utf8 =
+      runtime::CodePageConverter::Open(runtime::Conversion::kCp866ToUtf8);
+  std::optional<runtime::CodePageConverter> to_cp866 =
+      runtime::CodePageConverter::Open(runtime::Conversion::kUtf8ToCp866);
+  if (!to_utf8 || !to_cp866) {
+    std::fprintf(stderr, "cp866term: this system cannot convert code page 866\n");
+    return kFailed;
   }
-
-  bool interactive = isatty(STDIN_FILENO);
-  termios child_terminal{};
+  user_terminal::Save();
+  if (!signals::Install()) {
+    std::fprintf(stderr, "cp866term: cannot set up its signals: %s\n", std::strerror(errno));
+    return kFailed;
+  }
   winsize size{};
-  if (interactive) {
-    tcgetattr(STDIN_FILENO, &saved_terminal);
-    child_terminal = saved_terminal;
-    ioctl(STDIN_FILENO, TIOCGWINSZ, &size);
-  }
-  std::fflush(stdout);
-  int master;
-  pid_t child = forkpty(&master, nullptr, interactive ? &child_terminal : nullptr,
-                        interactive ? &size : nullptr);
-  if (child < 0) {
-    std::perror("forkpty");
-    return 2;
-  }
-  if (child == 0) {
-    execvp(argv[1], argv + 1);
-    std::fprintf(stderr, "%s: cannot run %s: %s\n", argv[0], argv[1], std::strerror(errno));
-    _exit(127);
-  }
+  const bool sized = user_terminal::WindowSize(size);
+  int status = kFailed;
+  std::optional<ProgramSession> program =
+      StartProgram(argv + 1, user_terminal::Saved(), sized ? &size : nullptr, status);
+  if (!program) return status;
 
-  if (interactive) {
-    termios raw = saved_terminal;
-    cfmakeraw(&raw);
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &raw);
-    terminal_saved = true;
+  user_terminal::MakeRaw();
+  RelayEnd end = Relay(program->master, program->leader, std::move(*to_utf8),
+                       ProgramInput(std::move(*to_cp866)));
+  user_terminal::Restore();
+  close(program->master);
+  if (!end.failure.empty()) {
+    std::fprintf(stderr, "cp866term: %s\n", end.failure.c_str());
+    return kFailed;
   }
-
-  std::string from_user, from_program;
-  char buffer[4096];
-  bool input_open = true;
-  while (true) {
-    pollfd fds[2] = {{master, POLLIN, 0}, {STDIN_FILENO, POLLIN, 0}};
-    if (poll(fds, input_open ? 2 : 1, -1) < 0) {
-      if (errno == EINTR) continue;
-      break;
-    }
-    if (fds[0].revents) {
-      ssize_t n = read(master, buffer, sizeof buffer);
-      if (n <= 0) break;  // the program has ended (Linux reports EIO)
-      from_program.append(buffer, static_cast<size_t>(n));
-      Translate(to_utf8, from_program, STDOUT_FILENO);
-    }
-    if (input_open && fds[1].revents) {
-      ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
-      if (n <= 0) {
-        // The user's input has ended: pass the terminal's end-of-file key on.
-        input_open = false;
-        WriteAll(master, "\x04", 1);
-        continue;
-      }
-      from_user.append(buffer, static_cast<size_t>(n));
-      Translate(to_cp866, from_user, master);
-    }
-  }
-  RestoreTerminal();
-  int status = 0;
-  while (waitpid(child, &status, 0) < 0 && errno == EINTR) {
-  }
-  if (WIFEXITED(status)) return WEXITSTATUS(status);
-  return 128 + (WIFSIGNALED(status) ? WTERMSIG(status) : 0);
+  return ExitStatus(end.wait_status);
 }

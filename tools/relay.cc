@@ -1,0 +1,275 @@
+#include "tools/relay.h"
+
+#include <fcntl.h>
+#include <limits.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/ioctl.h>
+#include <sys/wait.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <utility>
+
+#include "tools/signals.h"
+#include "tools/user_terminal.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// A direction holding this many bytes no longer reads its source.
+constexpr std::size_t kBufferLimit = std::size_t{64} * 1024;
+// How often the program's terminal is looked at while the end of input waits for canonical
+// mode.
+constexpr milliseconds kModeRecheck(100);
+// How long the program's terminal may stay silent after the program has ended while something
+// else still holds it open.
+constexpr milliseconds kQuietAfterEnd(1000);
+
+class Loop {
+ public:
+  Loop(int master, pid_t program, runtime::CodePageConverter to_utf8, ProgramInput input)
+      : master_(master),
+        program_(program),
+        to_utf8_(std::move(to_utf8)),
+        input_(std::move(input)) {}
+
+  RelayEnd Run();
+
+ private:
+  bool Done() const;
+  int Timeout() const;
+  bool WantKeys() const;
+  void ReadKeys();
+  void WriteKeys();
+  void ReadOutput();
+  void WriteOutput();
+  void SendEndOfInput();
+  void OnSignals();
+  void CheckProgram();
+  void Suspend();
+  void Resume();
+  void PassWindowSize() const;
+  // The settings of the program's terminal; ones without canonical mode when they cannot be
+  // read.
+  termios ProgramMode() const;
+  void StopInput();
+
+  const int master_;
+  const pid_t program_;
+  runtime::CodePageConverter to_utf8_;
+  ProgramInput input_;
+
+  bool input_open_ = true;   // standard input may give more keys
+  bool end_sent_ = false;    // the end of input is queued (or there is nobody to send it to)
+  bool master_open_ = true;  // the program's terminal may give more output
+  bool program_running_ = true;
+  bool program_stopped_ = false;
+  RelayEnd end_;
+  std::string to_program_;         // code page 866 keys not yet written
+  std::string from_program_;       // output not yet converted
+  std::string to_user_;            // UTF-8 output not yet written
+  Clock::time_point last_output_;  // once the program has ended: its terminal's latest output
+};
+
+RelayEnd Loop::Run() {
+  const int flags = fcntl(master_, F_GETFL);
+  if (flags >= 0) fcntl(master_, F_SETFL, flags | O_NONBLOCK);
+  PassWindowSize();
+  while (!Done()) {
+    pollfd fds[4];
+    nfds_t count = 0;
+    int keys = -1, terminal = -1, output = -1;
+    fds[count++] = {signals::ReportFd(), POLLIN, 0};
+    if (WantKeys()) {
+      keys = static_cast<int>(count);
+      fds[count++] = {STDIN_FILENO, POLLIN, 0};
+    }
+    short terminal_events = 0;
+    if (master_open_ && to_user_.size() < kBufferLimit) terminal_events |= POLLIN;
+    if (master_open_ && !to_program_.empty()) terminal_events |= POLLOUT;
+    if (terminal_events != 0) {
+      terminal = static_cast<int>(count);
+      fds[count++] = {master_, terminal_events, 0};
+    }
+    if (!to_user_.empty()) {
+      output = static_cast<int>(count);
+      fds[count++] = {STDOUT_FILENO, POLLOUT, 0};
+    }
+    const int ready = poll(fds, count, Timeout());
+    if (ready < 0 && errno != EINTR) {
+      end_.failure = std::string("poll: ") + std::strerror(errno);
+      break;
+    }
+    if (ready > 0) {
+      if (fds[0].revents != 0) OnSignals();
+      if (output >= 0 && fds[output].revents != 0) WriteOutput();
+      if (terminal >= 0) {
+        const short revents = fds[terminal].revents;
+        // POLLHUP: nothing holds the program's side open, so no one reads keys; the output
+        // left is read until EIO.
+        if ((revents & (POLLHUP | POLLERR)) != 0) StopInput();
+        if ((revents & POLLOUT) != 0 && !to_program_.empty()) WriteKeys();
+        if ((terminal_events & POLLIN) != 0 && (revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
+          ReadOutput();
+        }
+      }
+      if (keys >= 0 && fds[keys].revents != 0) ReadKeys();
+    }
+    SendEndOfInput();
+    const bool silent = !program_running_ && master_open_ && to_user_.empty() &&
+                        Clock::now() - last_output_ >= kQuietAfterEnd;
+    if (silent) master_open_ = false;
+  }
+  return std::move(end_);
+}
+
+bool Loop::Done() const {
+  if (!end_.failure.empty()) return true;
+  return !program_running_ && !master_open_ && to_user_.empty();
+}
+
+int Loop::Timeout() const {
+  if (!program_running_ && master_open_) {
+    auto left =
+        std::chrono::duration_cast<milliseconds>(last_output_ + kQuietAfterEnd - Clock::now());
+    return static_cast<int>(std::max<milliseconds::rep>(left.count(), 0) + 1);
+  }
+  const bool end_waits = !input_open_ && !end_sent_ && to_program_.empty() && master_open_;
+  return end_waits ? static_cast<int>(kModeRecheck.count()) : -1;
+}
+
+bool Loop::WantKeys() const {
+  return input_open_ && program_running_ && master_open_ && to_program_.size() < kBufferLimit;
+}
+
+void Loop::ReadKeys() {
+  char buffer[4096];
+  const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
+  if (n > 0) {
+    input_.Add(std::string_view(buffer, static_cast<std::size_t>(n)), ProgramMode(), to_program_);
+    return;
+  }
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  input_open_ = false;  // the end of the input, or an input that failed (a terminal gone)
+}
+
+void Loop::WriteKeys() {
+  const ssize_t n = write(master_, to_program_.data(), to_program_.size());
+  if (n > 0) {
+    to_program_.erase(0, static_cast<std::size_t>(n));
+    return;
+  }
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  StopInput();  // the terminal has been closed: no one reads keys any more
+}
+
+void Loop::ReadOutput() {
+  char buffer[16384];
+  const ssize_t n = read(master_, buffer, sizeof buffer);
+  if (n > 0) {
+    from_program_.append(buffer, static_cast<std::size_t>(n));
+    to_utf8_.Convert(from_program_, to_user_);
+    last_output_ = Clock::now();
+    return;
+  }
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  // EIO (or end of file): the program, and whatever it started, have closed the terminal.
+  master_open_ = false;
+  StopInput();
+}
+
+void Loop::WriteOutput() {
+  const std::size_t size = std::min<std::size_t>(to_user_.size(), PIPE_BUF);
+  const ssize_t n = write(STDOUT_FILENO, to_user_.data(), size);
+  if (n > 0) {
+    to_user_.erase(0, static_cast<std::size_t>(n));
+    if (!program_running_) last_output_ = Clock::now();
+    return;
+  }
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  end_.failure =
+      std::string("cannot write to standard output: ") + std::strerror(n < 0 ? errno : EIO);
+}
+
+void Loop::SendEndOfInput() {
+  if (input_open_ || end_sent_ || !to_program_.empty() || !master_open_) return;
+  end_sent_ = input_.End(ProgramMode(), to_program_);
+}
+
+void Loop::StopInput() {
+  input_open_ = false;
+  end_sent_ = true;
+  to_program_.clear();
+}
+
+void Loop::OnSignals() {
+  const signals::Reported reported = signals::TakeReported();
+  if (reported.child) CheckProgram();
+  if (reported.stop) Suspend();
+  if (reported.resume) Resume();
+  if (reported.resize) PassWindowSize();
+}
+
+void Loop::CheckProgram() {
+  while (program_running_) {
+    int status = 0;
+    const pid_t done = waitpid(program_, &status, WNOHANG | WUNTRACED | WCONTINUED);
+    if (done == 0) return;
+    if (done < 0) {
+      if (errno == EINTR) continue;
+      end_.failure = std::string("cannot wait for the program: ") + std::strerror(errno);
+      return;
+    }
+    if (WIFSTOPPED(status)) {
+      program_stopped_ = true;
+      Suspend();
+    } else if (WIFCONTINUED(status)) {
+      program_stopped_ = false;
+    } else {
+      program_running_ = false;
+      end_.wait_status = status;
+      last_output_ = Clock::now();
+      StopInput();
+    }
+  }
+}
+
+void Loop::Suspend() {
+  user_terminal::Restore();
+  signals::StopSelf();
+  Resume();
+}
+
+void Loop::Resume() {
+  user_terminal::MakeRaw();
+  PassWindowSize();
+  if (program_stopped_ && program_running_) {
+    kill(program_, SIGCONT);  // the session leader continues the program with it
+    program_stopped_ = false;
+  }
+}
+
+void Loop::PassWindowSize() const {
+  winsize size{};
+  if (master_open_ && user_terminal::WindowSize(size)) ioctl(master_, TIOCSWINSZ, &size);
+}
+
+termios Loop::ProgramMode() const {
+  termios mode{};
+  if (tcgetattr(master_, &mode) != 0) mode = termios{};
+  return mode;
+}
+
+}  // namespace
+
+RelayEnd Relay(int master, pid_t program, runtime::CodePageConverter to_utf8, ProgramInput input) {
+  Loop loop(master, program, std::move(to_utf8), std::move(input));
+  return loop.Run();
+}
