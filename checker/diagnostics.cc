@@ -54,6 +54,50 @@ constexpr std::string_view kAbout[] = {
 };
 static_assert(std::size(kAbout) == Index(Cause::kCauseCount), "one text for every cause");
 
+constexpr std::string_view kNames[] = {
+    "unreadable-file",
+    "invalid-value",
+    "value-wraps",
+    "creature-dropped",
+    "group-dropped",
+    "stat-dropped",
+    "stat-in-other-group",
+    "value-replaced",
+    "value-means-none",
+    "value-cut",
+    "incomplete-record",
+    "record-without-value",
+    "text-after-ctrl-z",
+    "stat-never-moved",
+    "creature-never-moved",
+    "foreign-encoding",
+    "mixed-letters",
+    "stat-name-without-value",
+    "option-before-question",
+    "effect-before-option",
+    "question-dropped",
+    "option-dropped",
+    "effect-dropped",
+    "effect-before-its-questions-option",
+    "unknown-stat-name",
+    "stray-number",
+    "keyword-joined",
+    "quoted-stat-name",
+    "quoted-text-outside",
+    "glued-after-quote",
+    "quote-never-closed",
+    "comment-never-closed",
+    "text-looks-missing",
+    "empty-question",
+    "empty-option",
+    "unchoosable-option",
+    "missing-closing-quote",
+    "keys-past-nine",
+    "identical-options",
+    "question-never-matters",
+};
+static_assert(std::size(kNames) == Index(Cause::kCauseCount), "one name for every cause");
+
 void AppendPlace(std::string& out, const Place& place, const DataFiles& files) {
   const auto file = static_cast<std::size_t>(place.file);
   out.append(files.shown[file]);
@@ -85,6 +129,10 @@ std::string Cut(std::string_view bytes) {
 
 }  // namespace
 
+std::string_view CauseName(Cause cause) {
+  return cause < Cause::kCauseCount ? kNames[Index(cause)] : std::string_view();
+}
+
 Severity SeverityOf(Cause cause) {
   switch (cause) {
     case Cause::kUnreadable:
@@ -109,7 +157,7 @@ bool DiagnosticList::Wants(Cause cause, Place place) {
 }
 
 void DiagnosticList::Add(Cause cause, Place place, std::string text, std::vector<Note> notes) {
-  shown_.push_back(Diagnostic{place, SeverityOf(cause), std::move(text), std::move(notes)});
+  shown_.push_back(Diagnostic{place, SeverityOf(cause), std::move(text), std::move(notes), cause});
 }
 
 std::vector<Diagnostic> DiagnosticList::Sorted() const {

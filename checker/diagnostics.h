@@ -77,6 +77,9 @@ enum class Cause : uint8_t {
 // Errors are what would end an interview; everything else is a warning.
 Severity SeverityOf(Cause cause);
 
+// A short fixed name for the cause, for tools that read the diagnostics ("value-replaced").
+std::string_view CauseName(Cause cause);
+
 // The offset that stands for the file as a whole.
 inline constexpr uint64_t kWholeFile = UINT64_MAX;
 
@@ -95,6 +98,8 @@ struct Diagnostic {
   Severity severity;
   std::string text;
   std::vector<Note> notes;
+  // What it is about; for the note that counts those not shown, the cause it counts.
+  Cause cause = Cause::kCauseCount;
 };
 
 // The data files as the diagnostics name them, with their bytes for positions.

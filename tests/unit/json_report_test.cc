@@ -1,0 +1,91 @@
+// The JSON form of the report says what the text form says: every diagnostic and note in the
+// same order with the same place and message, and the same closing line.
+#include "checker/json_report.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "checker/check.h"
+#include "checker/output_charset.h"
+#include "checker/summary.h"
+#include "tests/support/run_program.h"
+#include "tests/support/test_files.h"
+
+namespace {
+
+using Json = nlohmann::ordered_json;
+using testing_support::TempDir;
+
+// The text lines a JSON document's diagnostics stand for.
+std::string TextOf(const Json& document) {
+  std::string text;
+  for (const Json& entry : document["diagnostics"]) {
+    text += entry["file"].get<std::string>();
+    if (!entry["line"].is_null()) {
+      text += ":" + std::to_string(entry["line"].get<uint64_t>()) + ":" +
+              std::to_string(entry["column"].get<uint64_t>());
+    }
+    text += ": " + entry["severity"].get<std::string>() + ": " +
+            entry["message"].get<std::string>() + "\n";
+  }
+  return text + document["summary"]["text"].get<std::string>() + "\n";
+}
+
+struct Pair {
+  const char* name;
+  std::string stats, questions;  // empty stats: no stat file
+};
+
+TEST(JsonReportTest, SaysWhatTheTextSays) {
+  const Pair pairs[] = {
+      {"clean", "Cat Mood Calm 5\r\nDog Mood Bold 5\r\n",
+       "? \"Q1\"\r\n: \"A\" Calm 1\r\n: \"B\" Bold 1\r\n"},
+      {"warnings and notes",
+       "Cat Mood Calm 5\r\nDog Mood Bold 5\r\nCat Fun Calm 3\r\n\x1a Eel Mood Calm 1",
+       "? \"Q1\"\r\n: \"A\" Calm 1 Calmm 2 \"x\\\" y\"\r\n: \"B\" Bold 1\r\n? \"\"\r\n? "
+       "\"Q3\"\r\n"},
+      {"an error", "Cat Mood Calm 5x\r\n", "? \"Q1\"\r\n"},
+      {"a missing file", "", "? \"Q1\"\r\n"},
+      {"repeats",
+       std::string("Cat Mood Calm 5\r\n") +
+           [] {
+             std::string many;
+             for (int i = 0; i < 30; ++i) many += "Cat Mood Calm 4\r\n";
+             return many;
+           }(),
+       "? \"Q1\"\r\n: \"A\" Calm 1\r\n"},
+  };
+  checker::SetOutputCharset(checker::Charset::kUtf8);
+  for (const Pair& pair : pairs) {
+    SCOPED_TRACE(pair.name);
+    TempDir dir;
+    if (!pair.stats.empty()) dir.Write("creastat.txt", pair.stats);
+    dir.Write("creaques.txt", pair.questions);
+    checker::CheckResult result = checker::CheckDataFiles(dir.path());
+    const std::string text = checker::FormatDiagnostics(result.diagnostics, result.files) +
+                             checker::FormatSummary(result, dir.path());
+    Json document = Json::parse(checker::JsonText(checker::CheckJson(result, dir.path())));
+    EXPECT_EQ(TextOf(document), text);
+    EXPECT_EQ(document["summary"]["warnings"].get<uint64_t>(), result.warnings);
+    EXPECT_EQ(document["summary"]["errors"].get<uint64_t>(), result.errors);
+    EXPECT_EQ(document["files"]["questions"].get<std::string>(), dir.path() + "/creaques.txt");
+  }
+  checker::SetOutputCharset(checker::Charset::kCp866);
+}
+
+TEST(JsonReportTest, TextsFromTheDataFilesAreUtf8) {
+  TempDir dir;
+  dir.Write("creastat.txt", "\x8A\xAE\xE2 Mood Calm 5\r\n");  // Кот in code page 866
+  dir.Write("creaques.txt", "? \"Q1\"\r\n: \"A\" Calm 1 Calm 1 \x8A\xAE\xE2 2\r\n");
+  checker::SetOutputCharset(checker::Charset::kUtf8);
+  checker::CheckResult result = checker::CheckDataFiles(dir.path());
+  Json document = checker::CheckJson(result, dir.path());
+  checker::SetOutputCharset(checker::Charset::kCp866);
+  ASSERT_EQ(document["diagnostics"].size(), 1u);
+  EXPECT_EQ(document["diagnostics"][0]["kind"], "unknown-stat-name");
+  EXPECT_EQ(document["diagnostics"][0]["message"],
+            "'Кот' is not a stat name, so it and the number after it are skipped");
+}
+
+}  // namespace
