@@ -9,17 +9,25 @@
 namespace interview {
 
 int RunInterview() {
-  QuestionCounter = 0;
   creast_u::InitCreatureTables();
   creaques::InitQuestionTables();
   creast_u::LoadCreatureStats(kStatFileName);
   creaques::LoadQuestions(kQuestionFileName);
+  if (!AskEveryQuestion()) return 0;
+  creast_u::RezCrea verdict;
+  ShowVerdict(verdict);
+  return 0;
+}
+
+bool AskEveryQuestion() {
+  QuestionCounter = 0;
   creast_u::ResetUserValues();
   creaques::ResetAnswers();
-  if (!AskQuestions()) return 0;
-  creaques::ApplySelections();
+  return AskQuestions();
+}
 
-  creast_u::RezCrea verdict;
+void ShowVerdict(creast_u::RezCrea& verdict) {
+  creaques::ApplySelections();
   creast_u::ComputeVerdict(verdict);
   WriteVerdictScreen(verdict);
 
@@ -27,7 +35,6 @@ int RunInterview() {
   console::EndLine();
   console::ReadChar();
   WriteTotals();
-  return 0;
 }
 
 }  // namespace interview

@@ -1,6 +1,8 @@
 // One run of the interview, from start to exit.
 #pragma once
 
+#include "profiles/matching.h"
+
 namespace interview {
 
 // The data files, read from the current directory.
@@ -10,6 +12,18 @@ inline constexpr const char* kQuestionFileName = "creaques.txt";
 // Loads both data files, asks the questions, shows the verdict, pauses for one key and lists
 // every creature's score. Returns the exit status: 0 (also after escape or the end of the
 // input during the questions). Failures are raised for the program frame to report.
+// Once the tables are loaded it is AskEveryQuestion and then, unless the run ended there,
+// ShowVerdict; creacheck --explain calls the same two.
 int RunInterview();
+
+// The questions on the loaded tables: numbers them from 1, starts the user's profile without
+// any total (the group maxima stay as they are) and asks every question. Returns false when
+// escape or the end of the input ended the run during a question.
+bool AskEveryQuestion();
+
+// The end of the run once every question has its answer: adds the chosen options' effects to
+// the user's profile, computes the verdict into verdict and shows it, pauses for one key and
+// lists every creature's score.
+void ShowVerdict(creast_u::RezCrea& verdict);
 
 }  // namespace interview
