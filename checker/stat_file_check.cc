@@ -44,8 +44,9 @@ StatFileCheck::Value StatFileCheck::FindValue() const {
   while (at < text_end_ && IsBlank(bytes_[at])) ++at;
   uint64_t end = at;
   while (end < text_end_ && !IsBlank(bytes_[end])) ++end;
-  Value value{at, bytes_.substr(at, std::min<uint64_t>(end - at, 32)), {}};
-  if (end - at > 32) value.excess = bytes_.substr(at + 32, end - at - 32);
+  constexpr uint64_t kLongest = runtime::kLongestIntegerRun;
+  Value value{at, bytes_.substr(at, std::min(end - at, kLongest)), {}};
+  if (end - at > kLongest) value.excess = bytes_.substr(at + kLongest, end - at - kLongest);
   return value;
 }
 
@@ -89,7 +90,8 @@ void StatFileCheck::RecordAdded(int32_t c, int32_t s, int32_t value) {
                 "record has no value before the end of the file; it is stored as 0");
   } else if (!found.excess.empty()) {
     out_.ReportWith(Cause::kValueCut, at(found.at), [&] {
-      return "value is cut after 32 characters; the rest, " + Quoted(found.excess) +
+      return "value is cut after " + std::to_string(runtime::kLongestIntegerRun) +
+             " characters; the rest, " + Quoted(found.excess) +
              ", is read as the next creature name";
     });
   }

@@ -12,6 +12,8 @@ namespace creast_u {
 
 using runtime::Block16;
 
+namespace detail {
+
 uint64_t ReadWordAcrossBlocks(runtime::TextFile& file, std::string& word) {
   if (file.SkipBlanks()) return file.Position();
   uint64_t start = file.Position();
@@ -32,6 +34,8 @@ uint64_t ReadWordAcrossBlocks(runtime::TextFile& file, std::string& word) {
   }
 }
 
+}  // namespace detail
+
 namespace {
 
 StatFileObserver* stat_file_observer = nullptr;
@@ -46,7 +50,7 @@ struct BufferedRecord {
 
 // The position of the lowest set bit of a mask that has one.
 inline std::size_t LowestBit(uint64_t mask) {
-  return static_cast<std::size_t>(__builtin_ctzll(mask));
+  return static_cast<std::size_t>(std::countr_zero(mask));
 }
 
 // Finds the next record in the common case: its four words, the blanks between them and the
@@ -58,7 +62,7 @@ inline std::size_t LowestBit(uint64_t mask) {
 [[gnu::always_inline]] inline bool FindBufferedRecord(const runtime::TextFile& file,
                                                       BufferedRecord& record) {
   constexpr std::size_t kWindow = 64;
-  constexpr std::size_t kMaxValueLength = 32;
+  constexpr std::size_t kMaxValueLength = runtime::kLongestIntegerRun;
   // The window may reach past the buffered characters into the reader's slack, never further.
   const std::size_t available = file.Available();
   if (available + runtime::ByteFile::kReadSlack < kWindow) return false;

@@ -18,24 +18,6 @@ namespace creast_u {
 // word). The common case is in line, so that the loader's loop does not pay a call per word.
 inline uint64_t ReadWord(runtime::TextFile& file, std::string& word);
 
-// ReadWord's way for a word that is not found in the buffered bytes' first window (after long
-// blanks, across a block, at the end of the file); word must be empty.
-uint64_t ReadWordAcrossBlocks(runtime::TextFile& file, std::string& word);
-
-inline uint64_t ReadWord(runtime::TextFile& file, std::string& word) {
-  word.clear();
-  runtime::TextFile::BufferedWord found;
-  if (!file.FindBufferedWord(found)) return ReadWordAcrossBlocks(file, word);
-  // A copy of a whole block costs the same whatever the word's length, which keeps the copy
-  // free of length-dependent branches; the reader's slack makes it safe.
-  word.append(reinterpret_cast<const char*>(file.Next() + found.blanks), 16);
-  word.resize(found.length);
-  uint64_t start = file.Position() + found.blanks;
-  // The blank after the word is taken; the Ctrl-Z that ends the file stays.
-  file.Take(found.blanks + found.length + (found.ends_file ? 0 : 1));
-  return start;
-}
-
 // Loads every record of the file into the profile tables as AddCreatureStat does, stopping at the
 // first record that lacks a name; a record that ends before its value gets the value 0. A
 // file that cannot be opened or read, and a value that does not convert, end the run with an
@@ -46,3 +28,5 @@ void LoadCreatureStats(const char* file_name);
 void LoadCreatureStats(const runtime::FileImage& image);
 
 }  // namespace creast_u
+
+#include "profiles/stat_file_detail.h"

@@ -198,6 +198,8 @@ std::size_t ReadBufferedText(const uint8_t* t, std::size_t count, std::string& s
 
 }  // namespace
 
+namespace detail {
+
 std::string_view ReadTextToken(runtime::ByteFile& file, std::size_t first, std::string& storage,
                                uint64_t& start) {
   std::string_view token;
@@ -214,6 +216,8 @@ std::string_view ReadOtherToken(runtime::ByteFile& file, std::string& storage, u
   start = ReadTokenStepByStep(file, storage);
   return storage;
 }
+
+}  // namespace detail
 
 uint64_t ReadToken(runtime::ByteFile& file, std::string& token) {
   uint64_t start;

@@ -7,6 +7,7 @@
 #include <charconv>
 #include <string>
 
+#include "runtime/ctrl_z.h"
 #include "runtime/failure.h"
 
 namespace console {
@@ -14,7 +15,7 @@ namespace {
 
 constexpr std::size_t kOutputBufferSize = std::size_t{64} * 1024;
 constexpr std::size_t kInputBufferSize = 4096;
-constexpr uint8_t kCtrlZ = 26;
+using runtime::kCtrlZ;
 
 struct State {
   int input_fd = 0;

@@ -24,9 +24,11 @@ bool TextFile::SkipBlanks() {
   return AtEnd();
 }
 
+namespace detail {
+
 int32_t ReadIntegerAcrossBlocks(TextFile& file) {
   if (file.SkipBlanks()) return 0;
-  constexpr std::size_t kMaxLength = 32;
+  constexpr std::size_t kMaxLength = kLongestIntegerRun;
   char run[kMaxLength];
   std::size_t length = 0;
   while (length < kMaxLength && !file.AtEnd()) {
@@ -41,5 +43,7 @@ int32_t ReadIntegerAcrossBlocks(TextFile& file) {
   }
   return IntegerValue(std::string_view(run, length));
 }
+
+}  // namespace detail
 
 }  // namespace runtime
