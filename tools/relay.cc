@@ -31,6 +31,8 @@ constexpr milliseconds kModeRecheck(100);
 // How long the program's terminal may stay silent after the program has ended while something
 // else still holds it open.
 constexpr milliseconds kQuietAfterEnd(1000);
+// How long output may take to be written out before cp866term stops.
+constexpr milliseconds kShowBeforeStop(500);
 
 class Loop {
  public:
@@ -48,12 +50,13 @@ class Loop {
   bool WantKeys() const;
   void ReadKeys();
   void WriteKeys();
-  void ReadOutput();
+  bool ReadOutput();
   void WriteOutput();
   void SendEndOfInput();
   void OnSignals();
   void CheckProgram();
   void Suspend();
+  void ShowPendingOutput();
   void Resume();
   void PassWindowSize() const;
   // The settings of the program's terminal; ones without canonical mode when they cannot be
@@ -115,7 +118,7 @@ RelayEnd Loop::Run() {
         // POLLHUP: nothing holds the program's side open, so no one reads keys; the output
         // left is read until EIO.
         if ((revents & (POLLHUP | POLLERR)) != 0) StopInput();
-        if ((revents & POLLOUT) != 0 && !to_program_.empty()) WriteKeys();
+        if ((revents & POLLOUT) != 0) WriteKeys();
         if ((terminal_events & POLLIN) != 0 && (revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
           ReadOutput();
         }
@@ -161,6 +164,7 @@ void Loop::ReadKeys() {
 }
 
 void Loop::WriteKeys() {
+  if (to_program_.empty()) return;
   const ssize_t n = write(master_, to_program_.data(), to_program_.size());
   if (n > 0) {
     to_program_.erase(0, static_cast<std::size_t>(n));
@@ -170,22 +174,24 @@ void Loop::WriteKeys() {
   StopInput();  // the terminal has been closed: no one reads keys any more
 }
 
-void Loop::ReadOutput() {
+bool Loop::ReadOutput() {
   char buffer[16384];
   const ssize_t n = read(master_, buffer, sizeof buffer);
   if (n > 0) {
     from_program_.append(buffer, static_cast<std::size_t>(n));
     to_utf8_.Convert(from_program_, to_user_);
     last_output_ = Clock::now();
-    return;
+    return true;
   }
-  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+  if (n < 0 && (errno == EINTR || errno == EAGAIN)) return false;
   // EIO (or end of file): the program, and whatever it started, have closed the terminal.
   master_open_ = false;
   StopInput();
+  return false;
 }
 
 void Loop::WriteOutput() {
+  if (to_user_.empty()) return;  // written out already, before a stop
   const std::size_t size = std::min<std::size_t>(to_user_.size(), PIPE_BUF);
   const ssize_t n = write(STDOUT_FILENO, to_user_.data(), size);
   if (n > 0) {
@@ -242,9 +248,27 @@ void Loop::CheckProgram() {
 }
 
 void Loop::Suspend() {
+  ShowPendingOutput();
   user_terminal::Restore();
   signals::StopSelf();
   Resume();
+}
+
+// Writes out what the program's terminal holds (such as the echo of the Ctrl-Z that stopped
+// it), so that the screen is up to date when the shell takes the terminal back. Waits for
+// standard output a moment at most.
+void Loop::ShowPendingOutput() {
+  while (master_open_ && to_user_.size() < kBufferLimit && ReadOutput()) {
+  }
+  const auto deadline = Clock::now() + kShowBeforeStop;
+  while (!to_user_.empty() && end_.failure.empty()) {
+    const auto left = std::chrono::duration_cast<milliseconds>(deadline - Clock::now());
+    if (left.count() <= 0) return;
+    pollfd output{STDOUT_FILENO, POLLOUT, 0};
+    const int ready = poll(&output, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno != EINTR) return;
+    if (ready > 0) WriteOutput();
+  }
 }
 
 void Loop::Resume() {

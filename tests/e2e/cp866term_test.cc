@@ -517,6 +517,8 @@ TEST(Cp866termTerminalTest, TheProgramStoppingStopsTheJob) {
   ASSERT_EQ(stop.kind, JobEvent::kStopped) << Describe(stop);
   EXPECT_EQ(stop.value, SIGTSTP);
   EXPECT_SETTINGS_AS_BEFORE(session);
+  // The program's terminal echoed the Ctrl-Z; it is on screen before the shell takes over.
+  EXPECT_TRUE(session.WaitForScreen("^Z")) << session.screen();
   session.Signal(SIGCONT);
   JobEvent resume = session.NextEvent();
   EXPECT_EQ(resume.kind, JobEvent::kContinued) << Describe(resume);
