@@ -47,6 +47,24 @@ NarrowLanes NarrowTerms(const int16_t* level, const int16_t* has_value, const in
 
 int32_t RoundUp(int32_t count, int32_t block) { return (count + block - 1) / block * block; }
 
+// One term of CreatureScore, as WideTerms computes it lane by lane.
+uint32_t Term(int32_t level, int32_t has_value, int32_t user_level, int32_t user_has) {
+  uint32_t d = static_cast<uint32_t>(level) - static_cast<uint32_t>(user_level);
+  uint32_t sign = static_cast<uint32_t>(static_cast<int32_t>(d) >> 31);
+  uint32_t distance = (d ^ sign) - sign;
+  return (5u - distance) & static_cast<uint32_t>(has_value) & static_cast<uint32_t>(user_has);
+}
+
+// The fine scores count in units of 1/65536 of a point.
+constexpr int64_t kFineUnit = 65536;
+
+// The same term with the user's level unrounded, in fine units; no wrapping.
+int64_t FineTerm(int32_t level, int32_t has_value, int64_t fine_user_level, int32_t user_has) {
+  if (has_value == 0 || user_has == 0) return 0;
+  int64_t d = int64_t{level} * kFineUnit - fine_user_level;
+  return 5 * kFineUnit - (d < 0 ? -d : d);
+}
+
 // A fresh interview's user: no totals, every group maximum 1, no answers.
 void ResetUser() {
   creast_u::UserGroupMax.fill(1);
@@ -138,6 +156,86 @@ SheetScorer::SheetScorer(std::vector<ListedQuestion> asked)
       has_value16_[static_cast<std::size_t>(c) * narrow_stride_ + s] = -1;
     }
   }
+
+  // The neighbours' tables.
+  option_stats_begin_.assign(creaques::OptionCount + 1, 0);
+  std::vector<int32_t> seen(stats_, -1);
+  for (int32_t o = 0; o < creaques::OptionCount; ++o) {
+    for (int32_t e = effect_begin_[o]; e < effect_begin_[o + 1]; ++e) {
+      int32_t stat = effects_[e].stat;
+      if (seen[stat] == o) continue;
+      seen[stat] = o;
+      option_stats_.push_back(stat);
+    }
+    option_stats_begin_[o + 1] = static_cast<int32_t>(option_stats_.size());
+  }
+  std::vector<std::vector<int32_t>> asked_on(stats_);  // by stat: the questions that move it
+  std::fill(seen.begin(), seen.end(), -1);
+  for (std::size_t j = 0; j < asked_.size(); ++j) {
+    const ListedQuestion& q = asked_[j];
+    for (int32_t o = q.first_option; o < q.first_option + q.choosable; ++o) {
+      for (int32_t k = option_stats_begin_[o]; k < option_stats_begin_[o + 1]; ++k) {
+        int32_t stat = option_stats_[k];
+        if (seen[stat] == static_cast<int32_t>(j)) continue;
+        seen[stat] = static_cast<int32_t>(j);
+        asked_on[stat].push_back(static_cast<int32_t>(j));
+      }
+    }
+  }
+  stat_steps_begin_.push_back(0);
+  for (int32_t s = 0; s < stats_; ++s) {
+    for (int32_t j : asked_on[s]) {
+      const ListedQuestion& q = asked_[j];
+      stat_steps_.push_back(StatStep{j, static_cast<int32_t>(step_offsets_.size())});
+      for (int32_t o = q.first_option; o < q.first_option + q.choosable; ++o) {
+        step_offsets_.push_back(static_cast<int32_t>(step_values_.size()));
+        for (int32_t e = effect_begin_[o]; e < effect_begin_[o + 1]; ++e) {
+          if (effects_[e].stat == s) step_values_.push_back(effects_[e].value);
+        }
+      }
+      step_offsets_.push_back(static_cast<int32_t>(step_values_.size()));
+    }
+    stat_steps_begin_.push_back(static_cast<int32_t>(stat_steps_.size()));
+  }
+  group_stats_begin_.assign(creast_u::MaxStatGroups + 1, 0);
+  for (int32_t s = 0; s < stats_; ++s) ++group_stats_begin_[group_[s] + 1];
+  for (int32_t g = 0; g < creast_u::MaxStatGroups; ++g) {
+    group_stats_begin_[g + 1] += group_stats_begin_[g];
+  }
+  group_stats_.resize(stats_);
+  {
+    std::vector<int32_t> next(group_stats_begin_.begin(), group_stats_begin_.end() - 1);
+    for (int32_t s = 0; s < stats_; ++s) group_stats_[next[group_[s]]++] = s;
+  }
+  const auto by_stat = static_cast<std::size_t>(stats_) * creatures_;
+  level_by_stat_.resize(by_stat);
+  has_by_stat_.resize(by_stat);
+  for (int32_t s = 0; s < stats_; ++s) {
+    for (int32_t c = 0; c < creatures_; ++c) {
+      level_by_stat_[static_cast<std::size_t>(s) * creatures_ + c] =
+          level_[static_cast<std::size_t>(c) * wide_stride_ + s];
+      has_by_stat_[static_cast<std::size_t>(s) * creatures_ + c] =
+          has_value_[static_cast<std::size_t>(c) * wide_stride_ + s];
+    }
+  }
+  base_choices_.assign(asked_.size(), 0);
+  base_total_.assign(stats_, NoValue);
+  base_peak_.assign(stats_, 1);
+  base_level_.assign(stats_, 0);
+  base_has_.assign(stats_, 0);
+  base_max_.assign(creast_u::MaxStatGroups, 1);
+  base_fine_level_.assign(stats_, 0);
+  base_terms_.assign(by_stat, 0);
+  base_fine_terms_.assign(by_stat, 0);
+  base_scores_.assign(creatures_, 0);
+  base_fine_.assign(creatures_, 0);
+  stat_mark_.assign(stats_, 0);
+  group_mark_.assign(creast_u::MaxStatGroups, 0);
+  new_total_.assign(stats_, NoValue);
+  new_peak_.assign(stats_, 1);
+  new_max_.assign(creast_u::MaxStatGroups, 1);
+  neighbour_scores_.assign(creatures_, 0);
+  neighbour_fine_.assign(creatures_, 0);
 }
 
 void SheetScorer::ApplyChoices(const uint8_t* choices) {
@@ -221,12 +319,15 @@ SheetOutcome SheetScorer::Score(const uint8_t* choices) {
   } else {
     ScoreWide();
   }
+  return Rank(scores_.data(), creatures_);
+}
 
+SheetOutcome SheetScorer::Rank(const int32_t* scores, int32_t creatures) {
   // The ranking of ComputeVerdict: ties keep the earlier creature.
   SheetOutcome outcome{-1, -1};
   int32_t best_score = 0, second_score = 0;
-  for (int32_t c = 0; c < creatures_; ++c) {
-    int32_t s = scores_[c];
+  for (int32_t c = 0; c < creatures; ++c) {
+    int32_t s = scores[c];
     if (s <= 0) continue;
     if (outcome.dominant == -1 || s > best_score) {
       outcome.secondary = outcome.dominant;
@@ -239,6 +340,145 @@ SheetOutcome SheetScorer::Score(const uint8_t* choices) {
     }
   }
   return outcome;
+}
+
+void SheetScorer::RunStat(int32_t s, std::size_t j, uint8_t choice, int32_t& total,
+                          int32_t& peak) const {
+  // As ApplyChoices adds the effects on s: its running total starts again from 0 whenever it
+  // reads as no value.
+  int32_t run = NoValue, top = 1;
+  for (int32_t k = stat_steps_begin_[s]; k < stat_steps_begin_[s + 1]; ++k) {
+    const StatStep& step = stat_steps_[k];
+    const std::size_t asked = static_cast<std::size_t>(step.asked);
+    const uint8_t chosen = asked == j ? choice : base_choices_[asked];
+    for (int32_t v = step_offsets_[step.offsets + chosen];
+         v < step_offsets_[step.offsets + chosen + 1]; ++v) {
+      run = runtime::Add32(run == NoValue ? 0 : run, step_values_[v]);
+      top = std::max(top, runtime::Abs32(run));
+    }
+  }
+  total = run;
+  peak = top;
+}
+
+namespace {
+
+// The user's level on a stat with total and group maximum most (at least 1), as ScoreWide
+// works it out (ScoreNarrow's is the same wherever it is used), and the unrounded one.
+int32_t UserLevel(int32_t total, int32_t most) {
+  return total != NoValue && total > 0 ? runtime::Mul32(total, 5) / most : 0;
+}
+int64_t FineUserLevel(int32_t total, int32_t most) {
+  return total != NoValue && total > 0 ? int64_t{total} * 5 * kFineUnit / most : 0;
+}
+
+}  // namespace
+
+SheetOutcome SheetScorer::SetBase(const uint8_t* choices, bool fine) {
+  base_choices_.assign(choices, choices + asked_.size());
+  base_outcome_ = Score(choices);
+  base_scores_ = scores_;
+  std::fill(base_max_.begin(), base_max_.end(), 1);
+  for (int32_t s = 0; s < stats_; ++s) {
+    RunStat(s, asked_.size(), 0, base_total_[s], base_peak_[s]);
+    base_max_[group_[s]] = std::max(base_max_[group_[s]], base_peak_[s]);
+  }
+  if (fine) std::fill(base_fine_.begin(), base_fine_.end(), 0);
+  for (int32_t s = 0; s < stats_; ++s) {
+    const int32_t total = base_total_[s], most = base_max_[group_[s]];
+    const int32_t has = total == NoValue ? 0 : -1, level = UserLevel(total, most);
+    base_has_[s] = has;
+    base_level_[s] = level;
+    const std::size_t row = static_cast<std::size_t>(s) * creatures_;
+    for (int32_t c = 0; c < creatures_; ++c) {
+      base_terms_[row + c] = Term(level_by_stat_[row + c], has_by_stat_[row + c], level, has);
+    }
+    if (!fine) continue;
+    const int64_t fine_level = FineUserLevel(total, most);
+    base_fine_level_[s] = fine_level;
+    for (int32_t c = 0; c < creatures_; ++c) {
+      int64_t term = FineTerm(level_by_stat_[row + c], has_by_stat_[row + c], fine_level, has);
+      base_fine_terms_[row + c] = term;
+      base_fine_[c] += term;
+    }
+  }
+  return base_outcome_;
+}
+
+SheetOutcome SheetScorer::ScoreNeighbour(std::size_t j, uint8_t choice, bool fine) {
+  if (++round_ == 0) {
+    std::fill(stat_mark_.begin(), stat_mark_.end(), 0);
+    std::fill(group_mark_.begin(), group_mark_.end(), 0);
+    round_ = 1;
+  }
+  touched_stats_.clear();
+  touched_groups_.clear();
+  changed_.clear();
+
+  // The stats the two options move get their running totals redone.
+  const int32_t first = asked_[j].first_option;
+  for (int32_t o : {first + base_choices_[j], first + choice}) {
+    for (int32_t k = option_stats_begin_[o]; k < option_stats_begin_[o + 1]; ++k) {
+      const int32_t s = option_stats_[k];
+      if (stat_mark_[s] == round_) continue;
+      stat_mark_[s] = round_;
+      touched_stats_.push_back(s);
+      RunStat(s, j, choice, new_total_[s], new_peak_[s]);
+      const int32_t g = group_[s];
+      if (group_mark_[g] == round_) continue;
+      group_mark_[g] = round_;
+      touched_groups_.push_back(g);
+    }
+  }
+
+  // The stats whose level may change: those, and every stat of a group whose maximum changes.
+  auto consider = [&](int32_t s, int32_t total, int32_t most) {
+    const int32_t has = total == NoValue ? 0 : -1, level = UserLevel(total, most);
+    const int64_t fine_level = fine ? FineUserLevel(total, most) : 0;
+    if (has != base_has_[s] || level != base_level_[s] ||
+        (fine && fine_level != base_fine_level_[s])) {
+      changed_.push_back(Changed{s, level, has, fine_level});
+    }
+  };
+  for (int32_t g : touched_groups_) {
+    int32_t most = 1;
+    for (int32_t k = group_stats_begin_[g]; k < group_stats_begin_[g + 1]; ++k) {
+      const int32_t s = group_stats_[k];
+      most = std::max(most, stat_mark_[s] == round_ ? new_peak_[s] : base_peak_[s]);
+    }
+    new_max_[g] = most;
+    if (most == base_max_[g]) continue;
+    for (int32_t k = group_stats_begin_[g]; k < group_stats_begin_[g + 1]; ++k) {
+      const int32_t s = group_stats_[k];
+      consider(s, stat_mark_[s] == round_ ? new_total_[s] : base_total_[s], most);
+    }
+  }
+  for (int32_t s : touched_stats_) {
+    const int32_t g = group_[s];
+    if (new_max_[g] == base_max_[g]) consider(s, new_total_[s], new_max_[g]);
+  }
+
+  // Each score moves by the changed stats' terms.
+  for (int32_t c = 0; c < creatures_; ++c) neighbour_scores_[c] = base_scores_[c];
+  if (fine) neighbour_fine_ = base_fine_;
+  for (const Changed& change : changed_) {
+    const std::size_t row = static_cast<std::size_t>(change.stat) * creatures_;
+    const int32_t* level = &level_by_stat_[row];
+    const int32_t* has_value = &has_by_stat_[row];
+    const uint32_t* before = &base_terms_[row];
+    for (int32_t c = 0; c < creatures_; ++c) {
+      uint32_t score = static_cast<uint32_t>(neighbour_scores_[c]) +
+                       (Term(level[c], has_value[c], change.level, change.has) - before[c]);
+      neighbour_scores_[c] = static_cast<int32_t>(score);
+    }
+    if (!fine) continue;
+    const int64_t* fine_before = &base_fine_terms_[row];
+    for (int32_t c = 0; c < creatures_; ++c) {
+      neighbour_fine_[c] +=
+          FineTerm(level[c], has_value[c], change.fine_level, change.has) - fine_before[c];
+    }
+  }
+  return Rank(neighbour_scores_.data(), creatures_);
 }
 
 }  // namespace checker

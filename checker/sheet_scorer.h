@@ -13,6 +13,14 @@
 // keep every level in its normal range (creature levels -5..5, and no user total beyond
 // 429496729 in magnitude on any sheet, so user levels 0..5), the same sums are taken in 16-bit
 // lanes, twice as many at a time. Tests hold SheetScorer equal to PlaySheet.
+//
+// It also scores the neighbours of a base sheet, the sheets that differ from it in one answer,
+// without playing them in full: a changed answer undoes the effects of one option and applies
+// those of another, which touch a few stats; only those stats' running totals are redone (in
+// sheet order, so that a group maximum reached on the way is the same), and only the stats
+// whose user level changes are rescored, which are those stats, or every stat of a group whose
+// maximum changes. For the search for a sheet that makes a creature dominant it can also keep
+// a finer score, with the user's levels not rounded down, which moves with every answer.
 #pragma once
 
 #include <cstdint>
@@ -53,6 +61,25 @@ class SheetScorer {
   // Whether the sums are taken in 16-bit lanes.
   bool narrow() const { return narrow_; }
 
+  // Makes choices the base sheet of ScoreNeighbour and returns its outcome (Score's); with fine,
+  // also works out its fine scores.
+  SheetOutcome SetBase(const uint8_t* choices, bool fine = false);
+  const std::vector<uint8_t>& base_choices() const { return base_choices_; }
+  // Every creature's score on the base sheet, and its fine score (units of 1/65536 of a point,
+  // from the unrounded user levels) when SetBase was asked for it.
+  const std::vector<int32_t>& base_scores() const { return base_scores_; }
+  const std::vector<int64_t>& base_fine_scores() const { return base_fine_; }
+
+  // The outcome of the base sheet with the answer to asked question j changed to choice, equal
+  // to Score's on that sheet; the base stays. Its scores (and fine scores, with fine, which
+  // needs a base set with fine) are in neighbour_scores() and neighbour_fine_scores().
+  SheetOutcome ScoreNeighbour(std::size_t j, uint8_t choice, bool fine = false);
+  const std::vector<int32_t>& neighbour_scores() const { return neighbour_scores_; }
+  const std::vector<int64_t>& neighbour_fine_scores() const { return neighbour_fine_; }
+
+  // The ranking of ComputeVerdict over scores (one per creature): ties keep the earlier one.
+  static SheetOutcome Rank(const int32_t* scores, int32_t creatures);
+
  private:
   void ApplyChoices(const uint8_t* choices);
   void ScoreWide();
@@ -82,6 +109,57 @@ class SheetScorer {
   std::vector<int32_t> level_, has_value_, user_level_, user_has_;
   std::vector<int16_t> level16_, has_value16_, user_level16_, user_has16_;
   std::vector<int32_t> scores_;
+
+  // For the neighbours. The distinct stats each option moves: those of option o are
+  // option_stats_[option_stats_begin_[o]] up to option_stats_begin_[o + 1]. For each stat, the
+  // asked questions whose options move it, in sheet order, each with the values its options add
+  // to the stat, in effect order: step k of stat s (k from stat_steps_begin_[s] up to
+  // stat_steps_begin_[s + 1]) is question stat_steps_[k].asked, and the values of its option i
+  // are step_values_[step_offsets_[stat_steps_[k].offsets + i]] up to the next offset. The
+  // stats of each group likewise. Creature levels and "has" lanes by stat, then creature.
+  struct StatStep {
+    int32_t asked;
+    int32_t offsets;
+  };
+  std::vector<int32_t> option_stats_begin_, option_stats_;
+  std::vector<int32_t> stat_steps_begin_;
+  std::vector<StatStep> stat_steps_;
+  std::vector<int32_t> step_offsets_, step_values_;
+  std::vector<int32_t> group_stats_begin_, group_stats_;
+  std::vector<int32_t> level_by_stat_, has_by_stat_;
+
+  // Redoes stat s's running total over the chosen options, with question j's answer taken as
+  // choice (j past the last for none), into total and peak (the largest magnitude reached, at
+  // least 1).
+  void RunStat(int32_t s, std::size_t j, uint8_t choice, int32_t& total, int32_t& peak) const;
+  void SetUserLevel(int32_t s, int32_t total, int32_t group_max, bool fine);
+
+  // The base sheet: its choices, each stat's total, peak, level, "has" and fine level, each
+  // group's maximum, and each stat's terms for every creature (by stat, then creature).
+  std::vector<uint8_t> base_choices_;
+  std::vector<int32_t> base_total_, base_peak_, base_level_, base_has_, base_max_;
+  std::vector<int64_t> base_fine_level_;
+  std::vector<uint32_t> base_terms_;
+  std::vector<int64_t> base_fine_terms_;
+  std::vector<int32_t> base_scores_;
+  std::vector<int64_t> base_fine_;
+  SheetOutcome base_outcome_{-1, -1};
+
+  // Scratch of ScoreNeighbour: the stats and groups the changed answer touches (marked with the
+  // current round), their new totals, peaks and maxima; the stats whose level changes.
+  uint32_t round_ = 0;
+  std::vector<uint32_t> stat_mark_, group_mark_;
+  std::vector<int32_t> touched_stats_, touched_groups_;
+  std::vector<int32_t> new_total_, new_peak_, new_max_;
+  struct Changed {
+    int32_t stat;
+    int32_t level;
+    int32_t has;
+    int64_t fine_level;
+  };
+  std::vector<Changed> changed_;
+  std::vector<int32_t> neighbour_scores_;
+  std::vector<int64_t> neighbour_fine_;
 };
 
 }  // namespace checker

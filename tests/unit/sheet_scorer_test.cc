@@ -78,6 +78,34 @@ bool ExpectSameOnSheets(int count, uint64_t seed) {
   return scorer.narrow();
 }
 
+// Scores every neighbour of each sheet (each answer changed to each other choice) from the base
+// sheet and in full, and expects the same outcome and scores; and the fine scores of the
+// neighbour equal to those of the changed sheet set as a base of its own.
+void ExpectNeighboursSameAsInFull(int count, uint64_t seed) {
+  std::vector<ListedQuestion> asked = checker::ListQuestions();
+  SheetScorer neighbours(asked), full(asked);
+  for (std::vector<uint8_t> choices : Sheets(asked, count, seed)) {
+    EXPECT_EQ(neighbours.SetBase(choices.data(), true), full.Score(choices.data()));
+    for (std::size_t j = 0; j < asked.size(); ++j) {
+      const uint8_t was = choices[j];
+      for (int choice = 0; choice < asked[j].choosable; ++choice) {
+        if (choice == was) continue;
+        choices[j] = static_cast<uint8_t>(choice);
+        checker::SheetOutcome near =
+            neighbours.ScoreNeighbour(j, static_cast<uint8_t>(choice), true);
+        EXPECT_EQ(near, full.Score(choices.data())) << "sheet " << checker::SheetKeys(choices);
+        EXPECT_EQ(neighbours.neighbour_scores(), full.scores())
+            << "sheet " << checker::SheetKeys(choices);
+        full.SetBase(choices.data(), true);
+        EXPECT_EQ(neighbours.neighbour_fine_scores(), full.base_fine_scores())
+            << "sheet " << checker::SheetKeys(choices);
+        if (::testing::Test::HasFailure()) return;
+      }
+      choices[j] = was;
+    }
+  }
+}
+
 TEST(SheetScorerTest, EqualsTheInterviewOnTheSampleData) {
   Load(testing_support::SourceDir() + "/data");
   EXPECT_TRUE(ExpectSameOnSheets(20000, 1));
@@ -95,6 +123,21 @@ TEST(SheetScorerTest, EqualsTheInterviewOnAwkwardValues) {
   }
   EXPECT_GT(narrow, 0);
   EXPECT_GT(wide, 0);
+}
+
+TEST(SheetScorerTest, ScoresNeighboursAsInFull) {
+  // The awkward values make totals that read as no value on the way, wrap around and raise a
+  // group's maximum on the way and fall back; answers often move stats of one group.
+  for (uint64_t seed = 1; seed <= 300; ++seed) {
+    SCOPED_TRACE("pair " + std::to_string(seed));
+    testing_support::TempDir dir;
+    Load(testing_support::AwkwardPair(seed), dir);
+    ExpectNeighboursSameAsInFull(20, seed);
+    if (HasFailure()) return;
+  }
+  SCOPED_TRACE("sample data");
+  Load(testing_support::SourceDir() + "/data");
+  ExpectNeighboursSameAsInFull(30, 7);
 }
 
 TEST(SheetScorerTest, EqualsTheInterviewOnAMaximumSizePair) {
