@@ -8,6 +8,7 @@
 #include "checker/arguments.h"
 #include "checker/balance.h"
 #include "checker/check.h"
+#include "checker/explain.h"
 #include "checker/output_charset.h"
 #include "checker/summary.h"
 #include "runtime/console.h"
@@ -42,6 +43,10 @@ int Check() {
     console::Write(checker::FormatDiagnostics(result.diagnostics, result.files));
     if (!options.quiet) console::Write(checker::FormatSummary(result, options.folder));
     int status = checker::ExitStatus(result.diagnostics);
+    if (options.explain_keys && result.loaded) {
+      if (!options.quiet || !result.diagnostics.empty()) console::Write("\n");
+      console::Write(checker::FormatExplanation(checker::ExplainSheet(*options.explain_keys)));
+    }
     if (options.balance && result.loaded) {
       checker::BalanceReport report = checker::MeasureBalance(options.sheets);
       if (!options.quiet || !result.diagnostics.empty()) console::Write("\n");

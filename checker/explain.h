@@ -1,0 +1,142 @@
+// One answer sheet played as createst plays it, and why its verdict comes out as it does.
+//
+// ExplainSheet runs createst's own interview steps (interview/run_frame.h) on the loaded
+// tables, with the console reading the keys and writing into a capture, and then reads off the
+// tables what the verdict was made of: the user's totals and levels, every creature's score,
+// the terms of the dominant and the secondary creature, and the numbers of the percentage and
+// accuracy formulas. FormatExplanation writes that out for an author; the Explanation itself is
+// plain data, so that other writers can be built on it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "profiles/matching.h"
+#include "profiles/profile_tables.h"
+
+namespace checker {
+
+// How the keys end the run.
+enum class SheetEnd : uint8_t {
+  kVerdict,     // every question got its answer: createst shows the verdict and the totals
+  kEscape,      // escape was read while a question waited
+  kInputEnded,  // the keys ran out (or a Ctrl-Z ended them) while a question waited
+};
+
+// A question the run showed.
+struct AnsweredQuestion {
+  int32_t number = 0;       // as createst numbers it, from 1
+  int32_t listed = 0;       // options listed under it; 0: shown and passed without a key
+  std::string keys;         // the keys read while it waited, the one that chose included
+  int32_t chosen = -1;      // the option chosen, by its position among those listed (0 the
+                            // first); -1 when none was (no options, or the run ended here)
+  std::string chosen_text;  // that option's text, as stored
+};
+
+struct ProfileGroup {
+  std::string name;
+  int32_t user_max = 1;  // the largest absolute running total of the user in it, at least 1
+};
+
+struct ProfileStat {
+  std::string name;
+  int32_t group = 0;                  // index into Explanation::groups
+  int32_t total = creast_u::NoValue;  // the user's total; NoValue when there is none
+  bool moved = false;  // a chosen option moves it (a total of 32000 then reads as none)
+  int32_t level = 0;   // the user's level u: total * 5 / user_max, 0 for a total of 0 or less
+};
+
+// One stat on which both the creature and the user have a value.
+struct ScoreTerm {
+  int32_t stat = 0;        // index into Explanation::stats
+  int32_t value = 0;       // the creature's value
+  int32_t max = 1;         // the creature's largest absolute value in the stat's group, at least 1
+  int32_t level = 0;       // the creature's level k: value * 5 / max
+  int32_t user_level = 0;  // u
+  int32_t term = 0;        // 5 - |k - u|
+  bool wraps = false;      // the 32-bit arithmetic of k or of the term wraps around
+};
+
+struct CreatureTerms {
+  int32_t creature = -1;  // index into Explanation::creatures; -1 when there is no such creature
+  std::vector<ScoreTerm> terms;  // in stat order, as they are summed
+  bool sum_wraps = false;        // the sum of the terms wraps around
+  // The stats that count for nothing because only one side has a value: the creature (the
+  // user has no total) or the user (the creature has no value).
+  std::vector<int32_t> without_total, without_value;
+};
+
+struct ScoredCreature {
+  std::string name;
+  int32_t score = 0;
+};
+
+// The numbers of ComputeVerdict's formulas, 32-bit and wrapping, divisions truncating.
+struct VerdictFigures {
+  int32_t dominant_score = 0;   // 0 when there is no dominant creature
+  int32_t secondary_score = 0;  // 0 when there is no secondary creature
+  // The lowest score above 0; the search starts from 32000, so it stays 32000 when no score
+  // above 0 is lower. lowest_creature is the first creature with it, or -1 in that case.
+  int32_t lowest = creast_u::NoValue;
+  int32_t lowest_creature = -1;
+  int32_t total = 0;  // the sum of the scores above 0
+  bool total_wraps = false;
+  std::vector<int32_t> above_zero;     // the creatures scoring above 0
+  std::vector<int32_t> zero_or_below;  // and the others, which still count in creature_count
+  int32_t creature_count = 0;
+  // dominant + secondary - 2 * lowest; a percentage is 50 when it is 0.
+  int32_t percent_divisor = 0;
+  int32_t dominant_percent = 0, secondary_percent = 0;
+  bool percent_wraps = false;
+  // total - lowest * creature_count; the accuracy is 0 when it is 0.
+  int32_t accuracy_divisor = 0;
+  // The two parts of accuracy_divisor: the sum over the scores above 0 of score - lowest, and
+  // lowest once for each creature at 0 or below.
+  int32_t excess_over_lowest = 0;
+  int32_t accuracy = 0;
+  bool accuracy_wraps = false;
+};
+
+struct Explanation {
+  std::string keys;  // as given
+  // Why the sheet could not be played (the console failed); empty when it was.
+  std::string failure;
+
+  std::vector<AnsweredQuestion> questions;  // every question shown, in order
+  SheetEnd end = SheetEnd::kVerdict;
+  int32_t ended_at = 0;  // for kEscape and kInputEnded: the number of the question
+  // With kVerdict: whether the pause before the totals read a key, and which; without one it
+  // read the end of the input, which does as well.
+  bool pause_read_key = false;
+  char pause_key = 0;
+  std::string unread;  // the keys after the last one read
+
+  // Every byte createst writes for these keys: up to the end of the last question screen, and
+  // after it (the verdict screen, "Press any key..." and the totals; nothing when the run ended
+  // during a question).
+  std::string question_screens;
+  std::string verdict_screens;
+
+  // The rest is filled with kVerdict only.
+  std::vector<ProfileGroup> groups;
+  std::vector<ProfileStat> stats;
+  std::vector<ScoredCreature> creatures;  // in table order
+  creast_u::RezCrea verdict;              // as createst computed and showed it
+  CreatureTerms dominant, secondary;
+  VerdictFigures figures;
+};
+
+// Plays the sheet typed as keys on the loaded tables, as createst does after loading: every
+// user total absent and every group maximum 1 at the start, then the interview's own steps.
+// Writes out what the console holds first, and binds it to the standard streams again at the
+// end, as the program frame does. Leaves the user's profile and the selections of the sheet in
+// the tables.
+Explanation ExplainSheet(std::string_view keys);
+
+// The explanation for an author: the answers, createst's output after the last question (in
+// the output charset, its CR LF line ends kept), and the why.
+std::string FormatExplanation(const Explanation& explanation);
+
+}  // namespace checker
