@@ -72,7 +72,7 @@ TEST(CreacheckHostileTest, DataFilesThatArePipesGiveTheReportOfTheirBytes) {
 TEST(CreacheckHostileTest, ARunawayWordBeforeANumberIsQuotedShortAndCostsLittle) {
   TempDir dir;
   dir.Write("creastat.txt", kStats);
-  const std::string word(4 * 1000 * 1000, 'C');
+  const std::string word(std::size_t{4} * 1000 * 1000, 'C');
   dir.Write("creaques.txt", "? \"Q1\"\r\n: \"A\" Calm 1\r\n: \"B\" Bold 1 " + word + " 2\r\n");
   ProgramRun run = Creacheck(dir.path());
   EXPECT_EQ(run.status, 1);
@@ -123,7 +123,7 @@ TEST(CreacheckHostileTest, AFloodOfRepeatedRecordsIsCappedInOutputAndMemory) {
   TempDir dir;
   std::string stats = "Cat Mood Calm 5\r\nDog Mood Bold 5\r\n";
   const int kRepeats = 200000;
-  stats.reserve(stats.size() + kRepeats * 17);
+  stats.reserve(stats.size() + static_cast<std::size_t>(kRepeats) * 17);
   for (int i = 0; i < kRepeats; ++i) stats += "Cat Mood Calm 4\r\n";
   dir.Write("creastat.txt", stats);
   dir.Write("creaques.txt", "? \"Q1\"\r\n: \"A\" Calm 1\r\n: \"B\" Bold 1\r\n");
@@ -144,7 +144,7 @@ TEST(CreacheckHostileTest, AFloodOfRepeatedRecordsIsCappedInOutputAndMemory) {
 
 TEST(CreacheckHostileTest, AFileOfLineBreaksCostsNoMoreThanItsBytes) {
   TempDir dir;
-  const std::size_t kLines = 20 * 1000 * 1000;
+  const std::size_t kLines = std::size_t{20} * 1000 * 1000;
   dir.Write("creastat.txt", std::string(kLines, '\n') + kStats + "Dog Mood Bold 6\r\n");
   dir.Write("creaques.txt", "? \"Q1\"\r\n: \"A\" Calm 1\r\n: \"B\" Bold 1\r\n");
   ProgramRun run = Creacheck(dir.path());
