@@ -7,8 +7,9 @@ execute_process(COMMAND "${CMAKE_COMMAND}" --install "${BUILD_DIR}" --prefix "${
 if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${status}")
 endif()
-foreach(file bin/createst bin/creacheck share/createst/creastat.txt share/createst/creaques.txt
-             share/man/man1/createst.1 share/man/man1/creacheck.1)
+foreach(file bin/createst bin/creacheck bin/cp866term share/createst/creastat.txt
+             share/createst/creaques.txt share/man/man1/createst.1 share/man/man1/creacheck.1
+             share/man/man1/cp866term.1)
   if(NOT EXISTS "${PREFIX}/${file}")
     message(FATAL_ERROR "not installed: ${file}")
   endif()
