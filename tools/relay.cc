@@ -74,6 +74,7 @@ class Loop {
   bool master_open_ = true;  // the program's terminal may give more output
   bool program_running_ = true;
   bool program_stopped_ = false;
+  bool was_stopped_ = false;  // cp866term has been stopped since the loop last polled
   RelayEnd end_;
   std::string to_program_;         // code page 866 keys not yet written
   std::string from_program_;       // output not yet converted
@@ -111,7 +112,12 @@ RelayEnd Loop::Run() {
       break;
     }
     if (ready > 0) {
-      if (fds[0].revents != 0) OnSignals();
+      if (fds[0].revents != 0) {
+        OnSignals();
+        // While cp866term was stopped the shell had the terminal and may have read the keys
+        // poll saw: ask again rather than read and wait.
+        if (std::exchange(was_stopped_, false)) continue;
+      }
       if (output >= 0 && fds[output].revents != 0) WriteOutput();
       if (terminal >= 0) {
         const short revents = fds[terminal].revents;
@@ -251,6 +257,7 @@ void Loop::Suspend() {
   ShowPendingOutput();
   user_terminal::Restore();
   signals::StopSelf();
+  was_stopped_ = true;
   Resume();
 }
 
