@@ -233,24 +233,34 @@ VerdictFigures FiguresOf(const Explanation& in) {
   if (verdict.DominantIndex >= 0) f.dominant_score = in.creatures[verdict.DominantIndex].score;
   if (verdict.SecondaryIndex >= 0) f.secondary_score = in.creatures[verdict.SecondaryIndex].score;
 
-  Wrapping percent;
+  Wrapping divisor;
   f.percent_divisor =
-      percent.Sub(percent.Add(f.dominant_score, f.secondary_score), percent.Mul(2, f.lowest));
-  auto share = [&](int32_t score) {
+      divisor.Sub(divisor.Add(f.dominant_score, f.secondary_score), divisor.Mul(2, f.lowest));
+  f.percent_divisor_wraps = divisor.wrapped();
+  auto share = [&](int32_t score, bool& wraps) {
     if (f.percent_divisor == 0) return 50;
-    return percent.Div(percent.Mul(percent.Sub(score, f.lowest), 100), f.percent_divisor);
+    Wrapping percent;
+    int32_t value = percent.Div(percent.Mul(percent.Sub(score, f.lowest), 100), f.percent_divisor);
+    wraps = percent.wrapped();
+    return value;
   };
-  if (verdict.DominantIndex >= 0) f.dominant_percent = share(f.dominant_score);
-  if (verdict.SecondaryIndex >= 0) f.secondary_percent = share(f.secondary_score);
-  f.percent_wraps = percent.wrapped();
+  if (verdict.DominantIndex >= 0) {
+    f.dominant_percent = share(f.dominant_score, f.dominant_percent_wraps);
+  }
+  if (verdict.SecondaryIndex >= 0) {
+    f.secondary_percent = share(f.secondary_score, f.secondary_percent_wraps);
+  }
 
-  Wrapping accuracy;
-  f.accuracy_divisor = accuracy.Sub(f.total, accuracy.Mul(f.lowest, f.creature_count));
+  Wrapping accuracy_divisor;
+  f.accuracy_divisor =
+      accuracy_divisor.Sub(f.total, accuracy_divisor.Mul(f.lowest, f.creature_count));
+  f.accuracy_divisor_wraps = accuracy_divisor.wrapped();
   if (f.accuracy_divisor != 0) {
+    Wrapping accuracy;
     f.accuracy = accuracy.Div(accuracy.Mul(accuracy.Add(f.dominant_score, f.secondary_score), 100),
                               f.accuracy_divisor);
+    f.accuracy_wraps = accuracy.wrapped();
   }
-  f.accuracy_wraps = accuracy.wrapped();
   for (int32_t i : f.above_zero) {
     f.excess_over_lowest =
         runtime::Add32(f.excess_over_lowest, runtime::Sub32(in.creatures[i].score, f.lowest));
@@ -279,11 +289,12 @@ Explanation ExplainSheet(std::string_view keys) {
     out.failure = std::string("cannot write the keys: ") + std::strerror(error);
     return out;
   }
-  bool answered = false;
+  bool answered = false, input_ended = false;
   std::size_t questions_end = 0;
   try {
     ConsoleCapture capture(input.fd(), output.fd());
     answered = interview::AskEveryQuestion();
+    input_ended = console::InputEnded();  // binding the console again forgets it
     if (answered) {
       console::Flush();
       questions_end = output.Contents().size();
@@ -311,7 +322,7 @@ Explanation ExplainSheet(std::string_view keys) {
     }
   }
   if (!answered) {
-    out.end = console::InputEnded() ? SheetEnd::kInputEnded : SheetEnd::kEscape;
+    out.end = input_ended ? SheetEnd::kInputEnded : SheetEnd::kEscape;
     out.ended_at = interview::QuestionCounter;
     out.unread = std::string(keys.substr(read));
     return out;
@@ -326,6 +337,13 @@ Explanation ExplainSheet(std::string_view keys) {
   ReadProfile(out);
   out.dominant = TermsOf(out.verdict.DominantIndex, out.stats);
   out.secondary = TermsOf(out.verdict.SecondaryIndex, out.stats);
+  if (out.verdict.DominantIndex < 0 && !out.creatures.empty()) {
+    int32_t highest = 0;
+    for (int32_t c = 1; c < static_cast<int32_t>(out.creatures.size()); ++c) {
+      if (out.creatures[c].score > out.creatures[highest].score) highest = c;
+    }
+    out.highest = TermsOf(highest, out.stats);
+  }
   out.figures = FiguresOf(out);
   return out;
 }
@@ -554,31 +572,35 @@ void FormatFigures(const Explanation& e, std::string& out) {
   const std::string lowest = Number(f.lowest);
   constexpr std::size_t kLabel = 11;
   auto label = [&](const std::string& text) { return "  " + PadRight(text, kLabel); };
-  const std::string dominant = ShownName(v.DominantName);
-  const std::string secondary = ShownName(v.SecondaryName);
+  auto wraps = [](bool wrapped) { return std::string(wrapped ? kWraps : ""); };
 
-  out += "Percentages: what each of the two top scores has above the lowest score above 0, ";
-  out += f.lowest_creature >= 0
-             ? lowest + " (" + ShownName(e.creatures[f.lowest_creature].name) + ")"
-             : lowest + " (where the search for it starts: no score above 0 is lower)";
-  out += ",\nin percent of what both have above it:\n";
+  out +=
+      "Percentages: what each of the two top scores has above the lowest score above 0, in\n"
+      "percent of what both have above it:\n";
+  out += label("lowest") + lowest +
+         (f.lowest_creature >= 0
+              ? " (" + ShownName(e.creatures[f.lowest_creature].name) + ")"
+              : std::string(", where its search starts: no score above 0 is lower")) +
+         "\n";
   if (v.SecondaryIndex < 0) {
     out +=
         label("secondary") + "none: no other creature scores above 0, so its score counts as 0\n";
   }
   out += label("divisor") + Number(f.dominant_score) + " + " + Number(f.secondary_score) + " - 2*" +
-         lowest + " = " + Number(f.percent_divisor);
-  out += f.percent_divisor == 0 ? ", so createst gives each 50%" : "";
-  out += std::string(f.percent_wraps ? kWraps : "") + "\n";
-  auto share = [&](const std::string& name, int32_t score, int32_t percent) {
-    out += label(name);
+         lowest + " = " + Number(f.percent_divisor) +
+         (f.percent_divisor == 0 ? ", so createst gives each 50%" : "") +
+         wraps(f.percent_divisor_wraps) + "\n";
+  auto share = [&](const std::string& name, int32_t score, int32_t percent, bool wrapped) {
+    out += label(ShownName(name));
     if (f.percent_divisor != 0) {
       out += "(" + Number(score) + " - " + lowest + ")*100/" + Number(f.percent_divisor) + " = ";
     }
-    out += Number(percent) + "%\n";
+    out += Number(percent) + "%" + wraps(wrapped) + "\n";
   };
-  share(dominant, f.dominant_score, f.dominant_percent);
-  if (v.SecondaryIndex >= 0) share(secondary, f.secondary_score, f.secondary_percent);
+  share(v.DominantName, f.dominant_score, f.dominant_percent, f.dominant_percent_wraps);
+  if (v.SecondaryIndex >= 0) {
+    share(v.SecondaryName, f.secondary_score, f.secondary_percent, f.secondary_percent_wraps);
+  }
 
   out +=
       "Accuracy: the sum of the two top scores in percent of the total of the scores above 0\n"
@@ -587,9 +609,9 @@ void FormatFigures(const Explanation& e, std::string& out) {
          (f.above_zero.size() == 1
               ? std::string(", the only score above 0")
               : ", the sum of the " + std::to_string(f.above_zero.size()) + " scores above 0") +
-         (f.total_wraps ? std::string(kWraps) : "") + "\n";
+         wraps(f.total_wraps) + "\n";
   out += label("divisor") + Number(f.total) + " - " + lowest + "*" + Number(f.creature_count) +
-         " = " + Number(f.accuracy_divisor) + "\n";
+         " = " + Number(f.accuracy_divisor) + wraps(f.accuracy_divisor_wraps) + "\n";
   std::string below;
   for (int32_t c : f.zero_or_below) {
     below += (below.empty() ? "" : ", ") + ShownName(e.creatures[c].name) + " " +
@@ -597,27 +619,31 @@ void FormatFigures(const Explanation& e, std::string& out) {
   }
   out += label("") + "= " + Number(f.excess_over_lowest) + " (what the scores above 0 have over " +
          lowest + ")\n";
-  out += label("") + "- " + lowest + "*" + Number(static_cast<int32_t>(f.zero_or_below.size())) +
-         " (one " + lowest +
-         " for each creature at 0 or below: " + (below.empty() ? std::string("none") : below) +
-         ")\n";
+  out += label("") + "- " + lowest + "*" + std::to_string(f.zero_or_below.size()) + " (one " +
+         lowest + " for each creature at 0 or below: " + (below.empty() ? "none" : below) + ")\n";
   out += label("accuracy");
   if (f.accuracy_divisor == 0) {
     out += "the divisor is 0, so createst shows 0%\n";
-  } else {
-    out += "(" + Number(f.dominant_score) + " + " + Number(f.secondary_score) + ")*100/" +
-           Number(f.accuracy_divisor) + " = " + Number(f.accuracy) + "%" +
-           (f.accuracy_wraps ? std::string(kWraps) : "") + "\n";
+    out += "Divisions truncate toward zero.\n";
+    return;
   }
-  if (f.accuracy_divisor != 0 && f.accuracy > 100) {
+  out += "(" + Number(f.dominant_score) + " + " + Number(f.secondary_score) + ")*100/" +
+         Number(f.accuracy_divisor) + " = " + Number(f.accuracy) + "%" + wraps(f.accuracy_wraps) +
+         "\n";
+  bool exact = !f.total_wraps && !f.accuracy_divisor_wraps && !f.accuracy_wraps;
+  if (exact && f.accuracy > 100) {
     out +=
         "Over 100%: the two top scores count whole, the divisor only what the scores have "
-        "above\nthe lowest.\n";
+        "above\nthe lowest" +
+        std::string(f.zero_or_below.empty() ? ""
+                                            : ", less the lowest for each creature at 0 or "
+                                              "below") +
+        ".\n";
   }
-  if (f.accuracy_divisor < 0) {
+  if (exact && f.accuracy_divisor < 0) {
     out +=
-        "The divisor is below 0: the creatures at 0 or below take more off it than the "
-        "scores\nabove 0 have over the lowest.\n";
+        "Below 0: the creatures at 0 or below take more off the divisor than the scores above "
+        "0\nhave over the lowest.\n";
   }
   out += "Divisions truncate toward zero.\n";
 }
@@ -639,6 +665,10 @@ std::string FormatExplanation(const Explanation& explanation) {
   FormatScores(e, out);
   if (e.verdict.DominantIndex < 0) {
     out += "\nNo creature scores above 0, so createst names none and shows no accuracy.\n";
+    if (e.highest.creature >= 0) {
+      out += "\n";
+      FormatTerms(e, e.highest, "the highest score", out);
+    }
     return out;
   }
   out += "\n";

@@ -89,9 +89,11 @@ struct VerdictFigures {
   // dominant + secondary - 2 * lowest; a percentage is 50 when it is 0.
   int32_t percent_divisor = 0;
   int32_t dominant_percent = 0, secondary_percent = 0;
-  bool percent_wraps = false;
+  bool percent_divisor_wraps = false, dominant_percent_wraps = false,
+       secondary_percent_wraps = false;
   // total - lowest * creature_count; the accuracy is 0 when it is 0.
   int32_t accuracy_divisor = 0;
+  bool accuracy_divisor_wraps = false;
   // The two parts of accuracy_divisor: the sum over the scores above 0 of score - lowest, and
   // lowest once for each creature at 0 or below.
   int32_t excess_over_lowest = 0;
@@ -125,6 +127,8 @@ struct Explanation {
   std::vector<ScoredCreature> creatures;  // in table order
   creast_u::RezCrea verdict;              // as createst computed and showed it
   CreatureTerms dominant, secondary;
+  // When no creature scores above 0: the first with the highest score, for what keeps it down.
+  CreatureTerms highest;
   VerdictFigures figures;
 };
 
