@@ -1,15 +1,18 @@
-// Fuzzes creacheck: the checks of both data files and the outcome-balance report.
+// Fuzzes creacheck: the checks of both data files, the outcome-balance report and the
+// explanation of an answer sheet.
 //
-// The input is split at the marker "%%%%" into the stat file and the question file (without
-// a marker there is no question file). Both are checked as creacheck checks a folder, and
+// The input is split at the marker "%%%%" into the stat file, the question file and keys
+// (with fewer markers the later parts are missing: no question file, no keys). Both files are
+// checked as creacheck checks a folder, and
 //  - every diagnostic and every note names a place inside its file, at the line and column
 //    that a plain count of the line feeds before it gives; the diagnostics come in printing
 //    order, each on one line, no more of them than the caps allow; the load fails exactly
 //    when there is an error;
 //  - when both files load, the balance report over a few hundred sheets adds up, and each
-//    creature's example sheet, typed as keys into the interview's own question screen, makes
-//    that creature dominant; a few more sheets made from the input's bytes come out of the
-//    fast scorer as they come out of the interview.
+//    creature's example sheet, typed as keys into the interview's own steps, makes that
+//    creature dominant, and so does its explanation; a few more sheets made from the input's
+//    bytes come out of the fast scorer, the interview and the explanation alike;
+//  - the explanation of the keys holds every byte that createst itself writes for them.
 #include <fcntl.h>
 #include <sys/mman.h>
 #include <unistd.h>
@@ -23,14 +26,14 @@
 #include "checker/balance.h"
 #include "checker/check.h"
 #include "checker/diagnostics.h"
+#include "checker/explain.h"
 #include "checker/questionnaire_check.h"
 #include "checker/sheet_scorer.h"
 #include "fuzz/fuzz_support.h"
-#include "interview/question_screen.h"
 #include "interview/run_frame.h"
 #include "profiles/creast_u.h"
-#include "questionnaire/creaques.h"
 #include "runtime/console.h"
+#include "runtime/program.h"
 
 namespace {
 
@@ -41,10 +44,11 @@ constexpr std::string_view kMarker = "%%%%";
 constexpr uint64_t kBalanceSheets = 300;
 // Sheets made from the input's bytes and played both ways.
 constexpr int kComparedSheets = 4;
-constexpr uint8_t kCtrlZ = 26;
 
 int keys_fd = -1;     // the interview's standard input: the keys of one sheet
 int discard_fd = -1;  // its output, thrown away
+int output_fd = -1;   // or kept, for a whole run
+int home_fd = -1;     // the folder the fuzzer was started in, which it keeps for its own files
 
 // The line feeds of one file, for positions counted without the checker's block index.
 class LineModel {
@@ -133,22 +137,43 @@ void Refill(int fd, std::string_view bytes) {
   Check(lseek(fd, 0, SEEK_SET) == 0, "cannot rewind a memory file");
 }
 
-// Types keys into the interview's question screen from a fresh start, as a run does after
-// loading, and returns the verdict. Every key must choose an option: the screen asks for
-// exactly as many as there are.
+std::string ReadAll(int fd) {
+  std::string bytes;
+  Check(lseek(fd, 0, SEEK_SET) == 0, "cannot rewind a memory file");
+  char buffer[65536];
+  ssize_t count;
+  while ((count = read(fd, buffer, sizeof buffer)) > 0) {
+    bytes.append(buffer, static_cast<std::size_t>(count));
+  }
+  return bytes;
+}
+
+// Types the keys of a whole sheet into the interview's own steps on the loaded tables, from
+// the state loading leaves (every group maximum 1), and returns the verdict. Every key must
+// choose an option: the questions ask for exactly as many as there are, and the pause after
+// the verdict finds the input at its end.
 creast_u::RezCrea Interview(std::string_view keys) {
   creast_u::UserGroupMax.fill(1);
-  creast_u::ResetUserValues();
-  creaques::ResetAnswers();
   Refill(keys_fd, keys);
   console::Attach(keys_fd, discard_fd, /*terminal=*/false);
-  Check(interview::AskQuestions(), "the interview runs out of keys before its last question");
-  Check(console::ReadChar() == kCtrlZ && console::InputEnded(),
-        "the interview leaves keys of the sheet unread");
-  creaques::ApplySelections();
+  Check(interview::AskEveryQuestion(), "the interview runs out of keys before its last question");
   creast_u::RezCrea verdict;
-  creast_u::ComputeVerdict(verdict);
+  interview::ShowVerdict(verdict);
+  Check(console::InputEnded(), "the interview leaves keys of the sheet unread");
   return verdict;
+}
+
+// Explains the keys of a whole sheet, which must make dominant the creature the interview
+// makes dominant.
+void CheckExplained(std::string_view keys, int32_t dominant) {
+  checker::Explanation explanation = checker::ExplainSheet(keys);
+  Check(explanation.failure.empty(), "a sheet cannot be explained");
+  Check(explanation.end == checker::SheetEnd::kVerdict && !explanation.pause_read_key &&
+            explanation.unread.empty(),
+        "the explanation of a whole sheet does not end at the verdict with every key read");
+  Check(explanation.verdict.DominantIndex == dominant,
+        "the explanation and the interview disagree on the dominant creature");
+  Check(!checker::FormatExplanation(explanation).empty(), "an explanation prints nothing");
 }
 
 void CheckBalance(std::string_view input) {
@@ -177,6 +202,7 @@ void CheckBalance(std::string_view input) {
     creast_u::RezCrea verdict = Interview(*report.example[c]);
     Check(verdict.DominantIndex == static_cast<int32_t>(c),
           "an example sheet does not make its creature dominant in the interview");
+    CheckExplained(*report.example[c], verdict.DominantIndex);
   }
 
   // Sheets from the input's bytes: the fast scorer against the interview.
@@ -191,35 +217,68 @@ void CheckBalance(std::string_view input) {
       choices[j] = static_cast<uint8_t>((mix >> 33) % static_cast<uint64_t>(asked[j].choosable));
     }
     checker::SheetOutcome fast = scorer.Score(choices.data());
-    creast_u::RezCrea verdict = Interview(checker::SheetKeys(choices));
+    const std::string keys = checker::SheetKeys(choices);
+    creast_u::RezCrea verdict = Interview(keys);
     Check(fast.dominant == verdict.DominantIndex && fast.secondary == verdict.SecondaryIndex,
           "the sheet scorer and the interview disagree on a sheet");
+    CheckExplained(keys, verdict.DominantIndex);
   }
+}
+
+// Explains the keys, whatever they are, and runs createst on them in the scratch folder: the
+// explanation's screens must be createst's output byte for byte. Loads the tables again.
+void CheckExplainedRun(std::string_view keys) {
+  checker::Explanation explanation = checker::ExplainSheet(keys);
+  Check(explanation.failure.empty(), "the keys cannot be explained");
+  Check(!checker::FormatExplanation(explanation).empty(), "an explanation prints nothing");
+
+  Check(chdir(fuzz_support::ScratchDir().c_str()) == 0, "cannot enter the scratch folder");
+  Refill(keys_fd, keys);
+  Refill(output_fd, {});
+  console::Attach(keys_fd, output_fd, /*terminal=*/false);
+  int status = runtime::RunAttached("createst", interview::RunInterview);
+  Check(fchdir(home_fd) == 0, "cannot go back to the fuzzer's folder");
+  Check(status == 0, "createst fails on data files that creacheck loads");
+  Check(explanation.question_screens + explanation.verdict_screens == ReadAll(output_fd),
+        "the explanation's screens differ from what createst writes for the keys");
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   keys_fd = memfd_create("keys", MFD_CLOEXEC);
+  output_fd = memfd_create("output", MFD_CLOEXEC);
   discard_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
-  Check(keys_fd >= 0 && discard_fd >= 0, "cannot open the interview's streams");
+  home_fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  Check(keys_fd >= 0 && output_fd >= 0 && discard_fd >= 0 && home_fd >= 0,
+        "cannot open the interview's streams");
   return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static const std::string stat_path = fuzz_support::ScratchFile(interview::kStatFileName);
   static const std::string question_path = fuzz_support::ScratchFile(interview::kQuestionFileName);
-  std::string_view input = fuzz_support::AsText(data, size);
-  std::size_t marker = input.find(kMarker);
-  fuzz_support::WriteFile(stat_path, input.substr(0, marker));
-  if (marker != std::string_view::npos) {
-    fuzz_support::WriteFile(question_path, input.substr(marker + kMarker.size()));
+  const std::string_view input = fuzz_support::AsText(data, size);
+  std::string_view rest = input, parts[3];
+  int count = 0;
+  while (count < 2) {
+    std::size_t marker = rest.find(kMarker);
+    if (marker == std::string_view::npos) break;
+    parts[count++] = rest.substr(0, marker);
+    rest.remove_prefix(marker + kMarker.size());
+  }
+  parts[count++] = rest;
+  fuzz_support::WriteFile(stat_path, parts[0]);
+  if (count >= 2) {
+    fuzz_support::WriteFile(question_path, parts[1]);
   } else {
     unlink(question_path.c_str());
   }
 
   checker::CheckResult result = checker::CheckDataFiles(fuzz_support::ScratchDir());
   CheckDiagnostics(result);
-  if (result.loaded) CheckBalance(input);
+  if (!result.loaded) return 0;
+  CheckBalance(input);
+  if (count == 3) CheckExplainedRun(parts[2]);
   return 0;
 }

@@ -47,12 +47,11 @@ while read -r _ sheet; do
   { cat data/creastat.txt; printf '%%%%%%%%'; cat data/creaques.txt; printf '%%%%%%%%%s\r\n ' "$sheet"; } \
     >"$seeds/whole_run/$((i++))"
 done <tests/sample_sheets.txt
-# The checker: the data pairs of the cases above and of creacheck's examples, joined.
-i=0
-for dir in "${cases[@]}" tests/fixtures/creacheck_example/*/; do
-  stat="${dir%/}/creastat.txt" ques="${dir%/}/creaques.txt"
-  { [ -f "$stat" ] && cat "$stat"; printf '%%%%%%%%'; [ -f "$ques" ] && cat "$ques"; } \
-    >"$seeds/creacheck/$((i++))"
+# The checker: the cases above and creacheck's examples, as whole runs (the keys explained).
+cp "$seeds"/whole_run/* "$seeds/creacheck/"
+for dir in tests/fixtures/creacheck_example/*/; do
+  { cat "$dir/creastat.txt"; printf '%%%%%%%%'; cat "$dir/creaques.txt"; } \
+    >"$seeds/creacheck/example_$(basename "$dir")"
 done
 # Every table past its capacity: 65 creatures and groups, 257 stats, 257 questions (the first
 # with 210 options, past the 207 a key can choose), 1234 options and 4936 effects.
