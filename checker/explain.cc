@@ -52,7 +52,7 @@ class MemoryFile {
     return lseek(fd_, 0, SEEK_SET) < 0 ? errno : 0;
   }
 
-  // Everything written so far (at its end the file position stays).
+  // Everything written so far; the file position stays where it is.
   std::string Contents() const {
     std::string bytes;
     struct stat status {};
@@ -513,6 +513,16 @@ void FormatScores(const Explanation& e, std::string& out) {
     if (c == e.verdict.DominantIndex) marks.emplace_back("dominant");
     if (c == e.verdict.SecondaryIndex) marks.emplace_back("secondary");
     if (c == e.figures.lowest_creature) marks.emplace_back("the lowest above 0");
+    // Ties go to the creature listed first.
+    int32_t score = e.creatures[i].score;
+    bool ranked = c == e.verdict.DominantIndex || c == e.verdict.SecondaryIndex;
+    if (!ranked && score > 0 && score == e.figures.dominant_score) {
+      marks.emplace_back("ties with " + ShownName(e.verdict.DominantName) +
+                         ", which is listed first");
+    } else if (!ranked && score > 0 && score == e.figures.secondary_score) {
+      marks.emplace_back("ties with " + ShownName(e.verdict.SecondaryName) +
+                         ", which is listed first");
+    }
     if (e.creatures[i].score <= 0) marks.emplace_back("at 0 or below");
     std::string line = "  " + PadRight(names[i], name_width) + "  " +
                        PadLeft(Number(e.creatures[i].score), score_width);

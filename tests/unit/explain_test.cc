@@ -148,12 +148,27 @@ TEST_F(ExplainTest, MinusAHundredWithTheDominantAtZero) {
             std::string::npos);
 }
 
-TEST_F(ExplainTest, ZeroDivisors) {
-  // Both creatures score 5, which is also the lowest: each percentage and the accuracy divide
-  // by 0.
-  std::string text = Text("Cat Mood Calm 5\nDog Mood Calm 5\n", "? \"Q\"\n: \"A\" Calm 1\n", "1");
+TEST_F(ExplainTest, ZeroDivisorsAndTies) {
+  // Every creature scores 5, which is also the lowest: each percentage and the accuracy divide
+  // by 0, and the ties go to the creatures listed first.
+  std::string text =
+      Text("Cat Mood Calm 5\nDog Mood Calm 5\nOwl Mood Calm 5\n", "? \"Q\"\n: \"A\" Calm 1\n", "1");
   EXPECT_EQ(
-      From(text, "Percentages"),
+      From(text, "  Cat"),
+      "  Cat  5  dominant, the lowest above 0\n"
+      "  Dog  5  secondary\n"
+      "  Owl  5  ties with Cat, which is listed first\n"
+      "\n"
+      "Cat, dominant, 5:\n"
+      "  stat  value  max   k  u  5 - |k - u|\n"
+      "  Calm      5    5   5  5            5\n"
+      "  sum                                5\n"
+      "\n"
+      "Dog, secondary, 5:\n"
+      "  stat  value  max   k  u  5 - |k - u|\n"
+      "  Calm      5    5   5  5            5\n"
+      "  sum                                5\n"
+      "\n"
       "Percentages: what each of the two top scores has above the lowest score above 0, in\n"
       "percent of what both have above it:\n"
       "  lowest     5 (Cat)\n"
@@ -162,8 +177,8 @@ TEST_F(ExplainTest, ZeroDivisors) {
       "  Dog        50%\n"
       "Accuracy: the sum of the two top scores in percent of the total of the scores above 0\n"
       "less the lowest score once for every creature in the table:\n"
-      "  total      10, the sum of the 2 scores above 0\n"
-      "  divisor    10 - 5*2 = 0\n"
+      "  total      15, the sum of the 3 scores above 0\n"
+      "  divisor    15 - 5*3 = 0\n"
       "             = 0 (what the scores above 0 have over 5)\n"
       "             - 5*0 (one 5 for each creature at 0 or below: none)\n"
       "  accuracy   the divisor is 0, so createst shows 0%\n"
