@@ -1,6 +1,8 @@
 // creacheck: checks the creature stat file and the question file of a personality test for
 // what the test would silently drop or never show, and measures how its answer sheets are
 // shared out among the creatures.
+#include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,6 +12,7 @@
 #include "checker/check.h"
 #include "checker/explain.h"
 #include "checker/output_charset.h"
+#include "checker/progress.h"
 #include "checker/summary.h"
 #include "runtime/console.h"
 #include "runtime/failure.h"
@@ -40,6 +43,17 @@ int Check() {
     const checker::Options& options = parsed.options;
     checker::SetOutputCharset(checker::ChooseCharset(options.encoding));
     checker::CheckResult result = checker::CheckDataFiles(options.folder);
+    // The balance adds warnings of its own, which are printed with the others.
+    std::optional<checker::BalanceReport> balance;
+    if (options.balance && result.loaded) {
+      std::unique_ptr<checker::Progress> progress = checker::TerminalProgress();
+      checker::BalanceSettings settings;
+      settings.limit = options.sheets;
+      settings.jobs = options.jobs;
+      settings.progress = progress.get();
+      balance = checker::MeasureBalance(settings);
+      checker::ReportBalanceFindings(*balance, result);
+    }
     console::Write(checker::FormatDiagnostics(result.diagnostics, result.files));
     if (!options.quiet) console::Write(checker::FormatSummary(result, options.folder));
     int status = checker::ExitStatus(result.diagnostics);
@@ -47,13 +61,10 @@ int Check() {
       if (!options.quiet || !result.diagnostics.empty()) console::Write("\n");
       console::Write(checker::FormatExplanation(checker::ExplainSheet(*options.explain_keys)));
     }
-    if (options.balance && result.loaded) {
-      checker::BalanceReport report = checker::MeasureBalance(options.sheets);
+    if (balance) {
       if (!options.quiet || !result.diagnostics.empty()) console::Write("\n");
-      console::Write(checker::FormatBalance(report));
-      for (const auto& example : report.example) {
-        if (!example && status == 0) status = 1;
-      }
+      console::Write(checker::FormatBalance(*balance));
+      if (!checker::EveryCreatureWins(*balance) && status == 0) status = 1;
     }
     console::Flush();
     return status;

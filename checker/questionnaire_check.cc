@@ -170,6 +170,42 @@ void CheckUnmoved(const Walk& walk, const StatFileCheck& stats, DiagnosticList& 
   }
 }
 
+// Two options of one question with the same effects, in the same order, give the same outcome
+// on every sheet.
+void CheckIdenticalOptions(const Walk& walk, const QuestionFileCheck& questions,
+                           DiagnosticList& out) {
+  // Effects are stored in option order: those of option o are begin[o] up to begin[o + 1].
+  std::vector<int32_t> begin(OptionCount + 1, 0);
+  for (int32_t e = 0; e < creaques::EffectCount; ++e) ++begin[creaques::Effects[e].option + 1];
+  for (int32_t o = 0; o < OptionCount; ++o) begin[o + 1] += begin[o];
+  auto same = [&](int32_t a, int32_t b) {
+    if (begin[a + 1] - begin[a] != begin[b + 1] - begin[b]) return false;
+    for (int32_t i = 0; i < begin[a + 1] - begin[a]; ++i) {
+      const creaques::Effect& x = creaques::Effects[begin[a] + i];
+      const creaques::Effect& y = creaques::Effects[begin[b] + i];
+      if (x.stat != y.stat || x.value != y.value) return false;
+    }
+    return true;
+  };
+  for (const ListedQuestion& asked : walk.asked) {
+    for (int32_t i = 1; i < asked.choosable; ++i) {
+      const int32_t o = asked.first_option + i;
+      for (int32_t k = 0; k < i; ++k) {
+        const int32_t earlier = asked.first_option + k;
+        if (!same(earlier, o)) continue;
+        if (out.Wants(Cause::kIdenticalOptions, OptionPlace(questions, o))) {
+          out.Add(Cause::kIdenticalOptions, OptionPlace(questions, o),
+                  "this option has the same effects as option " + std::to_string(k + 1) + ", " +
+                      DoubleQuoted(Options[earlier].text) +
+                      ": the player's choice between them changes nothing",
+                  {Note{OptionPlace(questions, earlier), "the option with the same effects"}});
+        }
+        break;
+      }
+    }
+  }
+}
+
 }  // namespace
 
 std::vector<ListedQuestion> ListQuestions() { return WalkQuestions().asked; }
@@ -179,6 +215,7 @@ void CheckQuestionnaire(const StatFileCheck& stats, const QuestionFileCheck& que
   Walk walk = WalkQuestions();
   CheckEmptyTexts(walk, questions, out);
   CheckUnchoosable(walk, questions, out);
+  CheckIdenticalOptions(walk, questions, out);
   CheckUnmoved(walk, stats, out);
 }
 

@@ -4,8 +4,10 @@
 // NextOption), which tells which questions are shown, which options are listed under each and
 // which of those a key can choose. From that it notes an empty question text (the questions
 // after it are never shown), an empty option text (never listed; when options of its question
-// follow it, no later question lists any option), options past the 207th of a question, stats
-// that no choosable option moves and creatures with no value on any stat that one moves.
+// follow it, no later question lists any option), options past the 207th of a question, two
+// choosable options of one question with the same effects (choosing between them changes
+// nothing), stats that no choosable option moves and creatures with no value on any stat that
+// one moves.
 #pragma once
 
 #include <cstdint>

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 #include "profiles/creast_u.h"
 #include "questionnaire/creaques.h"
@@ -158,44 +159,45 @@ SheetScorer::SheetScorer(std::vector<ListedQuestion> asked)
   }
 
   // The neighbours' tables.
-  option_stats_begin_.assign(creaques::OptionCount + 1, 0);
-  std::vector<int32_t> seen(stats_, -1);
-  for (int32_t o = 0; o < creaques::OptionCount; ++o) {
-    for (int32_t e = effect_begin_[o]; e < effect_begin_[o + 1]; ++e) {
-      int32_t stat = effects_[e].stat;
-      if (seen[stat] == o) continue;
-      seen[stat] = o;
-      option_stats_.push_back(stat);
-    }
-    option_stats_begin_[o + 1] = static_cast<int32_t>(option_stats_.size());
-  }
+  plain_.resize(stats_);
+  for (int32_t s = 0; s < stats_; ++s) plain_[s] = reach[s] < NoValue;
   std::vector<std::vector<int32_t>> asked_on(stats_);  // by stat: the questions that move it
-  std::fill(seen.begin(), seen.end(), -1);
+  std::vector<int32_t> seen(stats_, -1);
   for (std::size_t j = 0; j < asked_.size(); ++j) {
     const ListedQuestion& q = asked_[j];
-    for (int32_t o = q.first_option; o < q.first_option + q.choosable; ++o) {
-      for (int32_t k = option_stats_begin_[o]; k < option_stats_begin_[o + 1]; ++k) {
-        int32_t stat = option_stats_[k];
-        if (seen[stat] == static_cast<int32_t>(j)) continue;
-        seen[stat] = static_cast<int32_t>(j);
-        asked_on[stat].push_back(static_cast<int32_t>(j));
-      }
+    for (int32_t e = effect_begin_[q.first_option]; e < effect_begin_[q.first_option + q.choosable];
+         ++e) {
+      const int32_t stat = effects_[e].stat;
+      if (seen[stat] == static_cast<int32_t>(j)) continue;
+      seen[stat] = static_cast<int32_t>(j);
+      asked_on[stat].push_back(static_cast<int32_t>(j));
     }
   }
+  std::vector<std::vector<OptionStat>> moved_by(creaques::OptionCount);
   stat_steps_begin_.push_back(0);
   for (int32_t s = 0; s < stats_; ++s) {
     for (int32_t j : asked_on[s]) {
       const ListedQuestion& q = asked_[j];
+      const auto step = static_cast<int32_t>(stat_steps_.size());
       stat_steps_.push_back(StatStep{j, static_cast<int32_t>(step_offsets_.size())});
       for (int32_t o = q.first_option; o < q.first_option + q.choosable; ++o) {
         step_offsets_.push_back(static_cast<int32_t>(step_values_.size()));
+        bool moves = false;
         for (int32_t e = effect_begin_[o]; e < effect_begin_[o + 1]; ++e) {
-          if (effects_[e].stat == s) step_values_.push_back(effects_[e].value);
+          if (effects_[e].stat != s) continue;
+          step_values_.push_back(effects_[e].value);
+          moves = true;
         }
+        if (moves) moved_by[o].push_back(OptionStat{s, step});
       }
       step_offsets_.push_back(static_cast<int32_t>(step_values_.size()));
     }
     stat_steps_begin_.push_back(static_cast<int32_t>(stat_steps_.size()));
+  }
+  option_stats_begin_.push_back(0);
+  for (const std::vector<OptionStat>& moved : moved_by) {
+    option_stats_.insert(option_stats_.end(), moved.begin(), moved.end());
+    option_stats_begin_.push_back(static_cast<int32_t>(option_stats_.size()));
   }
   group_stats_begin_.assign(creast_u::MaxStatGroups + 1, 0);
   for (int32_t s = 0; s < stats_; ++s) ++group_stats_begin_[group_[s] + 1];
@@ -224,6 +226,11 @@ SheetScorer::SheetScorer(std::vector<ListedQuestion> asked)
   base_level_.assign(stats_, 0);
   base_has_.assign(stats_, 0);
   base_max_.assign(creast_u::MaxStatGroups, 1);
+  base_count_.assign(stats_, 0);
+  base_step_run_.assign(stat_steps_.size(), 0);
+  base_step_peak_.assign(stat_steps_.size(), 1);
+  base_after_high_.assign(stat_steps_.size(), 0);
+  base_after_low_.assign(stat_steps_.size(), 0);
   base_fine_level_.assign(stats_, 0);
   base_terms_.assign(by_stat, 0);
   base_fine_terms_.assign(by_stat, 0);
@@ -235,6 +242,7 @@ SheetScorer::SheetScorer(std::vector<ListedQuestion> asked)
   new_peak_.assign(stats_, 1);
   new_max_.assign(creast_u::MaxStatGroups, 1);
   neighbour_scores_.assign(creatures_, 0);
+  neighbour_sums_.assign(creatures_, 0);
   neighbour_fine_.assign(creatures_, 0);
 }
 
@@ -361,6 +369,31 @@ void SheetScorer::RunStat(int32_t s, std::size_t j, uint8_t choice, int32_t& tot
   peak = top;
 }
 
+[[gnu::always_inline]] inline void SheetScorer::RunPlainStat(int32_t s, int32_t k, uint8_t choice,
+                                                             int32_t& total, int32_t& peak) const {
+  // Nothing wraps and nothing reads as no value on the way: the steps before k stay as they
+  // were, and those after it move by the change in the step's sum.
+  const StatStep& step = stat_steps_[k];
+  const int32_t* offsets = &step_offsets_[step.offsets];
+  const uint8_t was = base_choices_[static_cast<std::size_t>(step.asked)];
+  int32_t was_sum = 0;
+  for (int32_t v = offsets[was]; v < offsets[was + 1]; ++v) was_sum += step_values_[v];
+  const int32_t before = base_step_run_[k];
+  int32_t run = before, top = base_step_peak_[k];
+  for (int32_t v = offsets[choice]; v < offsets[choice + 1]; ++v) {
+    run += step_values_[v];
+    top = std::max(top, run < 0 ? -run : run);
+  }
+  const int32_t change = run - before - was_sum;
+  if (base_after_high_[k] >= base_after_low_[k]) {
+    top = std::max({top, base_after_high_[k] + change, -(base_after_low_[k] + change)});
+  }
+  const int32_t count =
+      base_count_[s] + (offsets[choice + 1] - offsets[choice]) - (offsets[was + 1] - offsets[was]);
+  total = count == 0 ? NoValue : (base_count_[s] == 0 ? 0 : base_total_[s]) + change;
+  peak = top;
+}
+
 namespace {
 
 // The user's level on a stat with total and group maximum most (at least 1), as ScoreWide
@@ -376,13 +409,46 @@ int64_t FineUserLevel(int32_t total, int32_t most) {
 
 SheetOutcome SheetScorer::SetBase(const uint8_t* choices, bool fine) {
   base_choices_.assign(choices, choices + asked_.size());
-  base_outcome_ = Score(choices);
-  base_scores_ = scores_;
   std::fill(base_max_.begin(), base_max_.end(), 1);
   for (int32_t s = 0; s < stats_; ++s) {
-    RunStat(s, asked_.size(), 0, base_total_[s], base_peak_[s]);
-    base_max_[group_[s]] = std::max(base_max_[group_[s]], base_peak_[s]);
+    // As RunStat, keeping what RunPlainStat needs.
+    int32_t run = NoValue, top = 1, count = 0;
+    const int32_t first = stat_steps_begin_[s], last = stat_steps_begin_[s + 1];
+    for (int32_t k = first; k < last; ++k) {
+      const StatStep& step = stat_steps_[k];
+      const uint8_t chosen = base_choices_[static_cast<std::size_t>(step.asked)];
+      base_step_run_[k] = run == NoValue ? 0 : run;
+      base_step_peak_[k] = top;
+      int32_t high = std::numeric_limits<int32_t>::min();
+      int32_t low = std::numeric_limits<int32_t>::max();
+      for (int32_t v = step_offsets_[step.offsets + chosen];
+           v < step_offsets_[step.offsets + chosen + 1]; ++v) {
+        run = runtime::Add32(run == NoValue ? 0 : run, step_values_[v]);
+        top = std::max(top, runtime::Abs32(run));
+        high = std::max(high, run);
+        low = std::min(low, run);
+        ++count;
+      }
+      // For now the step's own extremes; made those of the steps after it below.
+      base_after_high_[k] = high;
+      base_after_low_[k] = low;
+    }
+    int32_t high = std::numeric_limits<int32_t>::min();
+    int32_t low = std::numeric_limits<int32_t>::max();
+    for (int32_t k = last - 1; k >= first; --k) {
+      const int32_t step_high = base_after_high_[k], step_low = base_after_low_[k];
+      base_after_high_[k] = high;
+      base_after_low_[k] = low;
+      high = std::max(high, step_high);
+      low = std::min(low, step_low);
+    }
+    base_total_[s] = run;
+    base_peak_[s] = top;
+    base_count_[s] = count;
+    base_max_[group_[s]] = std::max(base_max_[group_[s]], top);
   }
+  std::vector<uint32_t>& sums = neighbour_sums_;
+  std::fill(sums.begin(), sums.end(), 0);
   if (fine) std::fill(base_fine_.begin(), base_fine_.end(), 0);
   for (int32_t s = 0; s < stats_; ++s) {
     const int32_t total = base_total_[s], most = base_max_[group_[s]];
@@ -391,7 +457,9 @@ SheetOutcome SheetScorer::SetBase(const uint8_t* choices, bool fine) {
     base_level_[s] = level;
     const std::size_t row = static_cast<std::size_t>(s) * creatures_;
     for (int32_t c = 0; c < creatures_; ++c) {
-      base_terms_[row + c] = Term(level_by_stat_[row + c], has_by_stat_[row + c], level, has);
+      const uint32_t term = Term(level_by_stat_[row + c], has_by_stat_[row + c], level, has);
+      base_terms_[row + c] = term;
+      sums[c] += term;
     }
     if (!fine) continue;
     const int64_t fine_level = FineUserLevel(total, most);
@@ -402,7 +470,19 @@ SheetOutcome SheetScorer::SetBase(const uint8_t* choices, bool fine) {
       base_fine_[c] += term;
     }
   }
+  for (int32_t c = 0; c < creatures_; ++c) base_scores_[c] = static_cast<int32_t>(sums[c]);
+  base_outcome_ = Rank(base_scores_.data(), creatures_);
   return base_outcome_;
+}
+
+[[gnu::always_inline]] inline void SheetScorer::Consider(int32_t s, int32_t total, int32_t most,
+                                                         bool fine) {
+  const int32_t has = total == NoValue ? 0 : -1, level = UserLevel(total, most);
+  const int64_t fine_level = fine ? FineUserLevel(total, most) : 0;
+  if (has != base_has_[s] || level != base_level_[s] ||
+      (fine && fine_level != base_fine_level_[s])) {
+    changed_.push_back(Changed{s, level, has, fine_level});
+  }
 }
 
 SheetOutcome SheetScorer::ScoreNeighbour(std::size_t j, uint8_t choice, bool fine) {
@@ -419,11 +499,15 @@ SheetOutcome SheetScorer::ScoreNeighbour(std::size_t j, uint8_t choice, bool fin
   const int32_t first = asked_[j].first_option;
   for (int32_t o : {first + base_choices_[j], first + choice}) {
     for (int32_t k = option_stats_begin_[o]; k < option_stats_begin_[o + 1]; ++k) {
-      const int32_t s = option_stats_[k];
+      const auto [s, step] = option_stats_[k];
       if (stat_mark_[s] == round_) continue;
       stat_mark_[s] = round_;
       touched_stats_.push_back(s);
-      RunStat(s, j, choice, new_total_[s], new_peak_[s]);
+      if (plain_[s]) {
+        RunPlainStat(s, step, choice, new_total_[s], new_peak_[s]);
+      } else {
+        RunStat(s, j, choice, new_total_[s], new_peak_[s]);
+      }
       const int32_t g = group_[s];
       if (group_mark_[g] == round_) continue;
       group_mark_[g] = round_;
@@ -432,14 +516,6 @@ SheetOutcome SheetScorer::ScoreNeighbour(std::size_t j, uint8_t choice, bool fin
   }
 
   // The stats whose level may change: those, and every stat of a group whose maximum changes.
-  auto consider = [&](int32_t s, int32_t total, int32_t most) {
-    const int32_t has = total == NoValue ? 0 : -1, level = UserLevel(total, most);
-    const int64_t fine_level = fine ? FineUserLevel(total, most) : 0;
-    if (has != base_has_[s] || level != base_level_[s] ||
-        (fine && fine_level != base_fine_level_[s])) {
-      changed_.push_back(Changed{s, level, has, fine_level});
-    }
-  };
   for (int32_t g : touched_groups_) {
     int32_t most = 1;
     for (int32_t k = group_stats_begin_[g]; k < group_stats_begin_[g + 1]; ++k) {
@@ -450,26 +526,27 @@ SheetOutcome SheetScorer::ScoreNeighbour(std::size_t j, uint8_t choice, bool fin
     if (most == base_max_[g]) continue;
     for (int32_t k = group_stats_begin_[g]; k < group_stats_begin_[g + 1]; ++k) {
       const int32_t s = group_stats_[k];
-      consider(s, stat_mark_[s] == round_ ? new_total_[s] : base_total_[s], most);
+      Consider(s, stat_mark_[s] == round_ ? new_total_[s] : base_total_[s], most, fine);
     }
   }
   for (int32_t s : touched_stats_) {
     const int32_t g = group_[s];
-    if (new_max_[g] == base_max_[g]) consider(s, new_total_[s], new_max_[g]);
+    if (new_max_[g] == base_max_[g]) Consider(s, new_total_[s], new_max_[g], fine);
   }
 
   // Each score moves by the changed stats' terms.
-  for (int32_t c = 0; c < creatures_; ++c) neighbour_scores_[c] = base_scores_[c];
+  const int32_t creatures = creatures_;
+  uint32_t* sums = neighbour_sums_.data();
+  for (int32_t c = 0; c < creatures; ++c) sums[c] = static_cast<uint32_t>(base_scores_[c]);
   if (fine) neighbour_fine_ = base_fine_;
   for (const Changed& change : changed_) {
-    const std::size_t row = static_cast<std::size_t>(change.stat) * creatures_;
+    const std::size_t row = static_cast<std::size_t>(change.stat) * creatures;
     const int32_t* level = &level_by_stat_[row];
     const int32_t* has_value = &has_by_stat_[row];
     const uint32_t* before = &base_terms_[row];
-    for (int32_t c = 0; c < creatures_; ++c) {
-      uint32_t score = static_cast<uint32_t>(neighbour_scores_[c]) +
-                       (Term(level[c], has_value[c], change.level, change.has) - before[c]);
-      neighbour_scores_[c] = static_cast<int32_t>(score);
+    const int32_t user_level = change.level, user_has = change.has;
+    for (int32_t c = 0; c < creatures; ++c) {
+      sums[c] += Term(level[c], has_value[c], user_level, user_has) - before[c];
     }
     if (!fine) continue;
     const int64_t* fine_before = &base_fine_terms_[row];
@@ -478,7 +555,8 @@ SheetOutcome SheetScorer::ScoreNeighbour(std::size_t j, uint8_t choice, bool fin
           FineTerm(level[c], has_value[c], change.fine_level, change.has) - fine_before[c];
     }
   }
-  return Rank(neighbour_scores_.data(), creatures_);
+  for (int32_t c = 0; c < creatures; ++c) neighbour_scores_[c] = static_cast<int32_t>(sums[c]);
+  return Rank(neighbour_scores_.data(), creatures);
 }
 
 }  // namespace checker

@@ -61,8 +61,8 @@ class SheetScorer {
   // Whether the sums are taken in 16-bit lanes.
   bool narrow() const { return narrow_; }
 
-  // Makes choices the base sheet of ScoreNeighbour and returns its outcome (Score's); with fine,
-  // also works out its fine scores.
+  // Makes choices the base sheet of ScoreNeighbour and returns its outcome, equal to Score's
+  // (its scores are in base_scores(), not scores()); with fine, also works out its fine scores.
   SheetOutcome SetBase(const uint8_t* choices, bool fine = false);
   const std::vector<uint8_t>& base_choices() const { return base_choices_; }
   // Every creature's score on the base sheet, and its fine score (units of 1/65536 of a point,
@@ -110,34 +110,48 @@ class SheetScorer {
   std::vector<int16_t> level16_, has_value16_, user_level16_, user_has16_;
   std::vector<int32_t> scores_;
 
-  // For the neighbours. The distinct stats each option moves: those of option o are
-  // option_stats_[option_stats_begin_[o]] up to option_stats_begin_[o + 1]. For each stat, the
-  // asked questions whose options move it, in sheet order, each with the values its options add
-  // to the stat, in effect order: step k of stat s (k from stat_steps_begin_[s] up to
-  // stat_steps_begin_[s + 1]) is question stat_steps_[k].asked, and the values of its option i
-  // are step_values_[step_offsets_[stat_steps_[k].offsets + i]] up to the next offset. The
-  // stats of each group likewise. Creature levels and "has" lanes by stat, then creature.
+  // For the neighbours. For each stat, the asked questions whose options move it, in sheet
+  // order, each with the values its options add to the stat, in effect order: step k of stat s
+  // (k from stat_steps_begin_[s] up to stat_steps_begin_[s + 1]) is question
+  // stat_steps_[k].asked, and the values of its option i are
+  // step_values_[step_offsets_[stat_steps_[k].offsets + i]] up to the next offset. For each
+  // option, the stats it moves with their steps: those of option o are option_stats_begin_[o]
+  // up to option_stats_begin_[o + 1]. The stats of each group likewise. Creature levels and
+  // "has" lanes by stat, then creature.
   struct StatStep {
     int32_t asked;
     int32_t offsets;
   };
-  std::vector<int32_t> option_stats_begin_, option_stats_;
+  struct OptionStat {
+    int32_t stat;
+    int32_t step;
+  };
   std::vector<int32_t> stat_steps_begin_;
   std::vector<StatStep> stat_steps_;
   std::vector<int32_t> step_offsets_, step_values_;
+  std::vector<int32_t> option_stats_begin_;
+  std::vector<OptionStat> option_stats_;
   std::vector<int32_t> group_stats_begin_, group_stats_;
   std::vector<int32_t> level_by_stat_, has_by_stat_;
+  // By stat: whether no running total on it can reach 32000 in magnitude (the magnitudes of
+  // all the values a key can add to it sum to less), so that it never reads as no value on the
+  // way nor wraps: the running total is the plain sum of the values added so far.
+  std::vector<uint8_t> plain_;
 
   // Redoes stat s's running total over the chosen options, with question j's answer taken as
   // choice (j past the last for none), into total and peak (the largest magnitude reached, at
   // least 1).
   void RunStat(int32_t s, std::size_t j, uint8_t choice, int32_t& total, int32_t& peak) const;
-  void SetUserLevel(int32_t s, int32_t total, int32_t group_max, bool fine);
+  // The same for a plain stat whose step k is the changed question's, from what SetBase kept.
+  void RunPlainStat(int32_t s, int32_t k, uint8_t choice, int32_t& total, int32_t& peak) const;
 
-  // The base sheet: its choices, each stat's total, peak, level, "has" and fine level, each
-  // group's maximum, and each stat's terms for every creature (by stat, then creature).
+  // The base sheet: its choices, each stat's total, peak, level, "has" and fine level and how
+  // many values were added to it, each group's maximum, and each stat's terms for every
+  // creature (by stat, then creature). By step, for plain stats: the running total and the peak
+  // before the step, and the largest and smallest running totals in the steps after it.
   std::vector<uint8_t> base_choices_;
-  std::vector<int32_t> base_total_, base_peak_, base_level_, base_has_, base_max_;
+  std::vector<int32_t> base_total_, base_peak_, base_level_, base_has_, base_max_, base_count_;
+  std::vector<int32_t> base_step_run_, base_step_peak_, base_after_high_, base_after_low_;
   std::vector<int64_t> base_fine_level_;
   std::vector<uint32_t> base_terms_;
   std::vector<int64_t> base_fine_terms_;
@@ -151,6 +165,7 @@ class SheetScorer {
   std::vector<uint32_t> stat_mark_, group_mark_;
   std::vector<int32_t> touched_stats_, touched_groups_;
   std::vector<int32_t> new_total_, new_peak_, new_max_;
+  void Consider(int32_t s, int32_t total, int32_t most, bool fine);
   struct Changed {
     int32_t stat;
     int32_t level;
@@ -159,6 +174,7 @@ class SheetScorer {
   };
   std::vector<Changed> changed_;
   std::vector<int32_t> neighbour_scores_;
+  std::vector<uint32_t> neighbour_sums_;
   std::vector<int64_t> neighbour_fine_;
 };
 

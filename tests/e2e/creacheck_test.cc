@@ -43,6 +43,23 @@ const char kQuestions[] = "? \"Q1\"\r\n: \"A\" Calm 1\r\n: \"B\" Bold 1\r\n";
 const std::string kUsage(checker::kUsage);
 const std::string kClean =
     "creacheck: .: 2 creatures, 2 stats in 1 group, 1 question, 2 options: no problems found\n";
+// The balance of a questionnaire of one question with one option, on which Cat beats Dog.
+const std::string kOnlySheet =
+    "Outcome balance over the only answer sheet\n"
+    "\n"
+    "creature    dominant   secondary\n"
+    "Cat       1  100.00%  0    0.00%  ####################\n"
+    "Dog       0    0.00%  1  100.00%\n"
+    "no dominant creature on 0 sheets (0.00%)\n"
+    "\n"
+    "A sheet that makes each creature dominant, as the keys typed:\n"
+    "Cat       1\n"
+    "Dog       none: no answer sheet makes it dominant\n"
+    "\n"
+    "How often another answer to a question changes the dominant creature, on the only sheet:\n"
+    "\n"
+    "question      sheets\n"
+    "1 \"Q1\"    0    0.00%\n";
 
 struct StatusCase {
   const char* name;
@@ -98,48 +115,69 @@ TEST(CreacheckTest, ExitStatusSaysWhetherThereIsAnythingToSay) {
                 "Outcome balance over all 2 answer sheets\n"
                 "\n"
                 "creature    dominant   secondary\n"
-                "Cat       1   50.00%  0    0.00%\n"
-                "Dog       1   50.00%  0    0.00%\n"
+                "Cat       1   50.00%  0    0.00%  ####################\n"
+                "Dog       1   50.00%  0    0.00%  ####################\n"
                 "no dominant creature on 0 sheets (0.00%)\n"
                 "\n"
                 "A sheet that makes each creature dominant, as the keys typed:\n"
                 "Cat       1\n"
-                "Dog       2\n"},
+                "Dog       2\n"
+                "\n"
+                "How often another answer to a question changes the dominant creature, over "
+                "all 2 sheets:\n"
+                "\n"
+                "question      sheets\n"
+                "1 \"Q1\"    2  100.00%  ####################\n"},
       {"balance with a creature never dominant",
        "Cat Mood Calm 5\r\nDog Mood Calm 5\r\n",
        "? \"Q1\"\r\n: \"A\" Calm 1\r\n",
        {"--balance", "10"},
        1,
-       "creacheck: .: 2 creatures, 1 stat in 1 group, 1 question, 1 option: no problems found\n"
-       "\n"
-       "Outcome balance over the only answer sheet\n"
-       "\n"
-       "creature    dominant   secondary\n"
-       "Cat       1  100.00%  0    0.00%\n"
-       "Dog       0    0.00%  1  100.00%\n"
-       "no dominant creature on 0 sheets (0.00%)\n"
-       "\n"
-       "A sheet that makes each creature dominant, as the keys typed:\n"
-       "Cat       1\n"
-       "Dog       none: no answer sheet makes it dominant\n"},
+       "creaques.txt:1:1: warning: no answer to this question changed the dominant creature "
+       "on the only sheet played\n"
+       "creacheck: .: 1 warning\n"
+       "\n" +
+           kOnlySheet},
       {"balance after warnings",
        kStats,
        "? \"Q1\"\r\n: \"A\" Calm 1 Bold 1 2\r\n",
        {"--balance"},
        1,
+       "creaques.txt:1:1: warning: no answer to this question changed the dominant creature "
+       "on the only sheet played\n"
        "creaques.txt:2:21: warning: number '2' follows no stat name and is skipped\n"
+       "creacheck: .: 2 warnings\n"
+       "\n" +
+           kOnlySheet},
+      {"balance with a question that never matters",
+       "Cat Mood Calm 5\r\nDog Mood Bold 5\r\nEel Shy Shy 5\r\n",
+       "? \"Q1\"\r\n: \"A\" Calm 1\r\n: \"B\" Bold 1\r\n? \"Q2\"\r\n: \"C\" Shy 1\r\n: \"D\" Shy "
+       "2\r\n",
+       {"--balance", "--jobs", "3"},
+       1,
+       "creaques.txt:4:1: warning: no answer to this question changed the dominant creature on "
+       "any of 4 sheets played\n"
        "creacheck: .: 1 warning\n"
        "\n"
-       "Outcome balance over the only answer sheet\n"
+       "Outcome balance over all 4 answer sheets\n"
        "\n"
        "creature    dominant   secondary\n"
-       "Cat       1  100.00%  0    0.00%\n"
-       "Dog       0    0.00%  1  100.00%\n"
+       "Cat       2   50.00%  0    0.00%  ####################\n"
+       "Dog       2   50.00%  0    0.00%  ####################\n"
+       "Eel       0    0.00%  4  100.00%\n"
        "no dominant creature on 0 sheets (0.00%)\n"
        "\n"
        "A sheet that makes each creature dominant, as the keys typed:\n"
-       "Cat       1\n"
-       "Dog       none: no answer sheet makes it dominant\n"},
+       "Cat       11\n"
+       "Dog       21\n"
+       "Eel       none: no answer sheet makes it dominant\n"
+       "\n"
+       "How often another answer to a question changes the dominant creature, over all 4 "
+       "sheets:\n"
+       "\n"
+       "question      sheets\n"
+       "1 \"Q1\"    4  100.00%  ####################\n"
+       "2 \"Q2\"    0    0.00%\n"},
       {"no balance after an error",
        kStats,
        "? \"Q1\"\r\n: \"A\" Calm\r\n",
@@ -232,7 +270,7 @@ TEST(CreacheckTest, TheSampleDataPassesAndEveryCreatureCanWin) {
   // Each sheet typed into createst makes its creature dominant.
   constexpr auto kDominant = runtime::Cp866("Доминирующий генотип: ");
   int creatures = 0;
-  for (at += heading.size(); at < balance.output.size();) {
+  for (at += heading.size(); at < balance.output.size() && balance.output[at] != '\n';) {
     std::size_t end = balance.output.find('\n', at);
     std::string line = balance.output.substr(at, end - at);
     at = end + 1;
@@ -278,19 +316,29 @@ TEST(CreacheckTest, WritesNamesInTheCharacterSetOfTheLocaleOrTheOneAskedFor) {
       "Outcome balance over all 2 answer sheets\n"
       "\n"
       "creature            dominant   secondary\n"
-      "Кот               1   50.00%  0    0.00%\n"
-      "Лисица-оборотень  1   50.00%  0    0.00%\n"
+      "Кот               1   50.00%  0    0.00%  ████████████████████\n"
+      "Лисица-оборотень  1   50.00%  0    0.00%  ████████████████████\n"
       "no dominant creature on 0 sheets (0.00%)\n"
       "\n"
       "A sheet that makes each creature dominant, as the keys typed:\n"
       "Кот               1\n"
-      "Лисица-оборотень  2\n";
+      "Лисица-оборотень  2\n"
+      "\n"
+      "How often another answer to a question changes the dominant creature, over all 2 "
+      "sheets:\n"
+      "\n"
+      "question        sheets\n"
+      "1 \"Вопрос\"  2  100.00%  ████████████████████\n";
+  // Code page 866 has no block characters: there the bars are drawn with '#'.
   std::string cp866;
   {
     std::optional<runtime::CodePageConverter> to_cp866 =
         runtime::CodePageConverter::Open(runtime::Conversion::kUtf8ToCp866);
     ASSERT_TRUE(to_cp866);
     std::string pending = utf8;
+    for (std::size_t at; (at = pending.find("█")) != std::string::npos;) {
+      pending.replace(at, std::string_view("█").size(), "#");
+    }
     to_cp866->Convert(pending, cp866);
   }
   struct Case {

@@ -93,4 +93,17 @@ DataPair AwkwardPair(uint64_t seed) {
   return pair;
 }
 
+DataPair RareCreaturePair() {
+  DataPair pair;
+  for (int k = 1; k <= 5; ++k) {
+    const std::string name = "C" + std::to_string(k);
+    pair.stats += name + " Mood A 5\r\n" + name + " Mood B " + std::to_string(k) + "\r\n";
+  }
+  pair.stats += "Rare Mood A 5\r\nRare Mood B 0\r\n";
+  for (int q = 1; q <= kRareQuestions; ++q) {
+    pair.questions += "? \"Q" + std::to_string(q) + "\"\r\n: \"a\" A 1\r\n: \"b\" B 1\r\n";
+  }
+  return pair;
+}
+
 }  // namespace testing_support

@@ -21,4 +21,11 @@ DataPair MaximumPair(uint64_t seed);
 // repeated records and stats named again under another group.
 DataPair AwkwardPair(uint64_t seed);
 
+// 60 questions of two options: the first adds 1 to stat A, the second 1 to stat B (both in
+// group Mood). Creatures C1 to C5 have A 5 and B 1 to 5; creature Rare, listed last, has A 5
+// and B 0, and is dominant exactly when 1 to 9 answers are the second (the user's level on B
+// is then 0), which about one random sheet in 65 million is.
+inline constexpr int kRareQuestions = 60;
+DataPair RareCreaturePair();
+
 }  // namespace testing_support

@@ -141,15 +141,17 @@ std::vector<Case> Cases() {
        "creaques.txt:4:8: warning: effect comes before the first option of its question, so it "
        "belongs to the last option of the question before\n"},
       {"question_table_full", kStats,
-       kQuestions + Lines(
-                        256, [](int i) { return "? \"Q" + N(i) + "\"\r\n: \"A\" Calm 1\r\n"; }, 2),
+       kQuestions +
+           Lines(
+               256, [](int i) { return "? \"Q" + N(i) + "\"\r\n: \"A\" Calm " + N(i) + "\r\n"; },
+               2),
        "creaques.txt:514:1: warning: question is dropped: the table already holds 256 "
        "questions; its options join the last stored question\n"},
       {"option_table_full", kStats,
        Lines(5,
              [](int q) {
                return "? \"Q" + N(q) + "\"\r\n" +
-                      Lines(205, [](int) { return std::string(": \"O\" Calm 1 Bold 1\r\n"); });
+                      Lines(205, [](int i) { return ": \"O\" Calm " + N(i + 1) + " Bold 1\r\n"; });
              }),
        TenthOption(11) + TenthOption(217) + TenthOption(423) + TenthOption(629) + TenthOption(835) +
            "creaques.txt:1030:1: warning: option is dropped: the table already holds 1024 "
@@ -299,17 +301,35 @@ std::vector<Case> Cases() {
       {"empty_option_text_last", kStats, kQuestions + ": \"\" Calm 2\r\n",
        "creaques.txt:4:1: warning: empty option text: this option is never listed\n"},
       {"options_no_key_can_choose", kStats,
-       "? \"Q\"\r\n" + Lines(209, [](int i) { return ": \"O" + N(i) + "\" Calm 1 Bold 1\r\n"; }),
+       "? \"Q\"\r\n" +
+           Lines(209, [](int i) { return ": \"O" + N(i) + "\" Calm " + N(i + 1) + " Bold 1\r\n"; }),
        TenthOption(11) +
            "creaques.txt:209:1: warning: no key can choose this option or the one after it: keys "
            "choose only the first 207 options of a question\n"},
       {"options_every_key_can_choose", kStats,
-       "? \"Q\"\r\n" + Lines(207, [](int i) { return ": \"O" + N(i) + "\" Calm 1 Bold 1\r\n"; }),
+       "? \"Q\"\r\n" +
+           Lines(207, [](int i) { return ": \"O" + N(i) + "\" Calm " + N(i + 1) + " Bold 1\r\n"; }),
        TenthOption(11)},
       {"nine_options", kStats,
-       "? \"Q\"\r\n" + Lines(9, [](int i) { return ": \"O" + N(i) + "\" Calm 1 Bold 1\r\n"; }), ""},
+       "? \"Q\"\r\n" +
+           Lines(9, [](int i) { return ": \"O" + N(i) + "\" Calm " + N(i + 1) + " Bold 1\r\n"; }),
+       ""},
+      {"identical_options", kStats,
+       "? \"Q1\"\r\n: \"A\" Calm 1\r\n: \"B\" Bold 1 Calm 2\r\n: \"C\" Calm 1\r\n"
+       ": \"D\" Bold 1 Calm 2\r\n: \"E\" Calm 2 Bold 1\r\n: \"F\" Calm 1 Calm 1\r\n"
+       "? \"Q2\"\r\n: \"G\" Calm 1\r\n:\"H\"\r\n- \"I\"\r\n",
+       "creaques.txt:4:1: warning: this option has the same effects as option 1, \"A\": the "
+       "player's choice between them changes nothing\n"
+       "creaques.txt:2:1: note: the option with the same effects\n"
+       "creaques.txt:5:1: warning: this option has the same effects as option 2, \"B\": the "
+       "player's choice between them changes nothing\n"
+       "creaques.txt:3:1: note: the option with the same effects\n"
+       "creaques.txt:11:1: warning: this option has the same effects as option 2, \"H\": the "
+       "player's choice between them changes nothing\n"
+       "creaques.txt:10:1: note: the option with the same effects\n"},
       {"ten_options", kStats,
-       "? \"Q\"\r\n" + Lines(10, [](int i) { return ": \"O" + N(i) + "\" Calm 1 Bold 1\r\n"; }),
+       "? \"Q\"\r\n" +
+           Lines(10, [](int i) { return ": \"O" + N(i) + "\" Calm " + N(i + 1) + " Bold 1\r\n"; }),
        TenthOption(11)},
 
       // The question file: what would end an interview.
