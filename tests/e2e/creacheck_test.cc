@@ -10,6 +10,7 @@
 #include "runtime/code_page.h"
 #include "runtime/cp866.h"
 #include "tests/support/run_program.h"
+#include "tests/support/synthetic_data.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -357,6 +358,61 @@ TEST(CreacheckTest, WritesNamesInTheCharacterSetOfTheLocaleOrTheOneAskedFor) {
     ProgramRun run = Creacheck(dir.path(), c.args, {c.locale});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.output, c.expected);
+  }
+}
+
+// The line of the examples list that names creature, without the name.
+std::string ExampleOf(const std::string& report, const std::string& creature) {
+  std::size_t at = report.find("as the keys typed:\n");
+  if (at == std::string::npos) return "";
+  at = report.find("\n" + creature + " ", at);
+  if (at == std::string::npos) return "";
+  at = report.find_first_not_of(' ', at + 1 + creature.size());
+  return report.substr(at, report.find('\n', at) - at);
+}
+
+TEST(CreacheckTest, TheSearchFindsARareCreatureThatCreatestConfirms) {
+  TempDir dir;
+  testing_support::DataPair pair = testing_support::RareCreaturePair();
+  dir.Write("creastat.txt", pair.stats);
+  dir.Write("creaques.txt", pair.questions);
+  ProgramRun run = Creacheck(dir.path(), {"--balance", "100000"});
+  EXPECT_EQ(run.status, 0);
+  const std::string line = ExampleOf(run.output, "Rare");
+  const std::string suffix = " (found by search)";
+  ASSERT_GT(line.size(), suffix.size()) << run.output;
+  // Marked so, it was not found among the sheets played.
+  ASSERT_EQ(line.substr(line.size() - suffix.size()), suffix) << run.output;
+
+  ProgramOptions options;
+  options.cwd = dir.path();
+  options.input = line.substr(0, line.size() - suffix.size());
+  ProgramRun interview = testing_support::RunProgram(testing_support::CreatestPath(), options);
+  EXPECT_EQ(interview.status, 0);
+  constexpr auto kDominant = runtime::Cp866("Доминирующий генотип: ");
+  EXPECT_NE(interview.output.find(std::string(kDominant.view()) + "Rare - "), std::string::npos)
+      << "keys " << options.input;
+}
+
+TEST(CreacheckTest, TheReportIsTheSameForAnyNumberOfJobs) {
+  // Random sheets in several blocks, and a search that finds nothing for Twin (C1's profile,
+  // listed after it).
+  TempDir dir;
+  testing_support::DataPair pair = testing_support::RareCreaturePair();
+  dir.Write("creastat.txt", pair.stats + "Twin Mood A 5\r\nTwin Mood B 1\r\n");
+  dir.Write("creaques.txt", pair.questions);
+  for (const std::string& folder : {SourceDir() + "/data", dir.path()}) {
+    SCOPED_TRACE(folder);
+    ProgramRun one = Creacheck(folder, {"--balance", "50000", "--jobs", "1"});
+    EXPECT_NE(one.output.find("Outcome balance over 50000 random answer sheets"),
+              std::string::npos);
+    for (const char* jobs : {"2", "3", "7", "16"}) {
+      ProgramRun run = Creacheck(folder, {"--balance", "50000", "--jobs", jobs});
+      EXPECT_EQ(run.status, one.status) << jobs;
+      EXPECT_EQ(run.output, one.output) << jobs;
+    }
+    // One per processor.
+    EXPECT_EQ(Creacheck(folder, {"--balance", "50000"}).output, one.output);
   }
 }
 
