@@ -414,7 +414,7 @@ std::string Bar(uint64_t count, uint64_t largest) {
 }
 
 // A line of a table: its columns, then the bar after two blanks when there is one.
-std::string WithBar(std::string line, const std::string& bar) {
+std::string WithBar(const std::string& line, const std::string& bar) {
   return bar.empty() ? line + "\n" : line + "  " + bar + "\n";
 }
 

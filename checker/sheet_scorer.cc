@@ -486,11 +486,13 @@ SheetOutcome SheetScorer::SetBase(const uint8_t* choices, bool fine) {
 }
 
 SheetOutcome SheetScorer::ScoreNeighbour(std::size_t j, uint8_t choice, bool fine) {
-  if (++round_ == 0) {
+  // Marks of earlier rounds must never match: before the round number wraps, they go.
+  if (round_ == std::numeric_limits<uint32_t>::max()) {
     std::fill(stat_mark_.begin(), stat_mark_.end(), 0);
     std::fill(group_mark_.begin(), group_mark_.end(), 0);
-    round_ = 1;
+    round_ = 0;
   }
+  ++round_;
   touched_stats_.clear();
   touched_groups_.clear();
   changed_.clear();

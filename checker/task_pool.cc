@@ -59,10 +59,7 @@ void RunTasks(uint32_t jobs, uint64_t count, const std::function<void(uint32_t, 
   }
   {
     std::unique_lock<std::mutex> lock(mutex);
-    while (running > 0) {
-      if (finished.wait_for(lock, std::chrono::milliseconds(100), [&] { return running == 0; })) {
-        break;
-      }
+    while (!finished.wait_for(lock, std::chrono::milliseconds(100), [&] { return running == 0; })) {
       lock.unlock();
       tick();
       lock.lock();
