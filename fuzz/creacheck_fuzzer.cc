@@ -8,10 +8,12 @@
 //    that a plain count of the line feeds before it gives; the diagnostics come in printing
 //    order, each on one line, no more of them than the caps allow; the load fails exactly
 //    when there is an error;
-//  - when both files load, the balance report over a few hundred sheets adds up, and each
-//    creature's example sheet, typed as keys into the interview's own steps, makes that
-//    creature dominant, and so does its explanation; a few more sheets made from the input's
-//    bytes come out of the fast scorer, the interview and the explanation alike;
+//  - when both files load, the balance report over a few dozen sheets adds up and is the
+//    same on one thread or three; each creature's example sheet or the sheet its search
+//    found, typed as keys into the interview's own steps, makes that creature dominant, and
+//    so does its explanation; the warnings the report adds name places as above; a few more
+//    sheets made from the input's bytes come out of the fast scorer, the interview and the
+//    explanation alike;
 //  - the explanation of the keys holds every byte that createst itself writes for them.
 #include <fcntl.h>
 #include <sys/mman.h>
@@ -40,8 +42,9 @@ namespace {
 using fuzz_support::Check;
 
 constexpr std::string_view kMarker = "%%%%";
-// Sheets the balance report plays: enough to find examples, few enough to stay quick.
-constexpr uint64_t kBalanceSheets = 300;
+// Sheets the balance report plays: few, since for each it scores every other answer to every
+// question, which on tables at capacity takes seconds in the instrumented build.
+constexpr uint64_t kBalanceSheets = 32;
 // Sheets made from the input's bytes and played both ways.
 constexpr int kComparedSheets = 4;
 
@@ -176,14 +179,33 @@ void CheckExplained(std::string_view keys, int32_t dominant) {
   Check(!checker::FormatExplanation(explanation).empty(), "an explanation prints nothing");
 }
 
-void CheckBalance(std::string_view input) {
-  checker::BalanceReport report = checker::MeasureBalance(kBalanceSheets);
-  std::string printed = checker::FormatBalance(report);
+// Plays the sheet that keys type, which must make creature c dominant in the interview and in
+// its explanation.
+void CheckWins(const std::string& keys, std::size_t c) {
+  creast_u::RezCrea verdict = Interview(keys);
+  Check(verdict.DominantIndex == static_cast<int32_t>(c),
+        "an example sheet does not make its creature dominant in the interview");
+  CheckExplained(keys, verdict.DominantIndex);
+}
+
+void CheckBalance(std::string_view input, checker::CheckResult& result) {
+  checker::BalanceSettings settings;
+  settings.limit = kBalanceSheets;
+  settings.jobs = 1;
+  checker::BalanceReport report = checker::MeasureBalance(settings);
+  const std::string printed = checker::FormatBalance(report);
   Check(!printed.empty(), "the balance report prints nothing");
+  // Now and then the same report on three threads, which must not change it.
+  if (input.size() % 8 == 0) {
+    settings.jobs = 3;
+    Check(checker::FormatBalance(checker::MeasureBalance(settings)) == printed,
+          "the balance report depends on the number of threads");
+  }
 
   const std::size_t creatures = static_cast<std::size_t>(creast_u::CreatureCount);
   Check(report.creatures.size() == creatures && report.dominant.size() == creatures &&
-            report.secondary.size() == creatures && report.example.size() == creatures,
+            report.secondary.size() == creatures && report.example.size() == creatures &&
+            report.search.size() == creatures,
         "the balance report does not list every creature once");
   Check(report.sheets >= 1 && report.sheets <= kBalanceSheets,
         "the balance report plays more sheets than asked, or none");
@@ -197,13 +219,27 @@ void CheckBalance(std::string_view input) {
   Check(dominant == report.sheets, "the dominant counts do not add up to the sheets played");
   Check(secondary <= report.sheets - report.no_dominant, "more secondaries than winners");
 
+  // Each creature wins the sheet played or the sheet found, if any.
+  bool every_creature_wins = true;
   for (std::size_t c = 0; c < creatures; ++c) {
-    if (!report.example[c]) continue;
-    creast_u::RezCrea verdict = Interview(*report.example[c]);
-    Check(verdict.DominantIndex == static_cast<int32_t>(c),
-          "an example sheet does not make its creature dominant in the interview");
-    CheckExplained(*report.example[c], verdict.DominantIndex);
+    const checker::CreatureSearch& search = report.search[c];
+    if (report.example[c]) {
+      Check(search.state == checker::SearchState::kNotNeeded,
+            "a creature is searched for although a sheet played makes it dominant");
+      CheckWins(*report.example[c], c);
+    } else if (search.state == checker::SearchState::kFound) {
+      Check(search.keys.has_value(), "a sheet found has no keys");
+      CheckWins(*search.keys, c);
+    } else {
+      Check(search.state != checker::SearchState::kNotNeeded || report.exhaustive,
+            "a creature that no random sheet makes dominant is not searched for");
+      every_creature_wins = false;
+    }
   }
+  Check(checker::EveryCreatureWins(report) == every_creature_wins,
+        "the report says otherwise whether every creature wins a sheet");
+  checker::ReportBalanceFindings(report, result);
+  CheckDiagnostics(result);
 
   // Sheets from the input's bytes: the fast scorer against the interview.
   std::vector<checker::ListedQuestion> asked = checker::ListQuestions();
@@ -278,7 +314,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   checker::CheckResult result = checker::CheckDataFiles(fuzz_support::ScratchDir());
   CheckDiagnostics(result);
   if (!result.loaded) return 0;
-  CheckBalance(input);
+  CheckBalance(input, result);
   if (count == 3) CheckExplainedRun(parts[2]);
   return 0;
 }
