@@ -20,10 +20,14 @@ namespace {
 // costs, for A other answers in all. The table takes one sheet in StrideFor(A), which adds
 // about a fifth to the time of play.
 uint64_t StrideFor(uint64_t alternatives) { return 20 + 3 * alternatives; }
-// The table also counts the first sheets played, so that a short report has one too; and a
-// question that never changed the dominant creature is warned about only once the table
-// counts at least that many sheets (or every sheet there is): fewer say little.
-constexpr uint64_t kFirstCounted = 1000;
+// The table also counts the first sheets played, so that a short report has one too: up to
+// 1000, and no more than make some 100000 other answers scored.
+uint64_t FirstCounted(uint64_t alternatives) {
+  return std::clamp<uint64_t>(100000 / std::max<uint64_t>(1, alternatives), 100, 1000);
+}
+// A question that never changed the dominant creature is warned about only once the table
+// counts at least this many sheets (or every sheet there is): fewer say little.
+constexpr uint64_t kLeastCounted = 500;
 
 // The search gives each climb at least this many sheets to score.
 constexpr uint64_t kLeastStartBudget = 4096;
@@ -58,6 +62,7 @@ struct Play {
   bool exhaustive;
   uint64_t seed;
   bool sample_impact;  // count the question table on the first sheets and every stride-th
+  uint64_t first;
   uint64_t stride;
   std::vector<int8_t>* outcomes;  // by sheet: the dominant creature, when kept
 };
@@ -78,6 +83,9 @@ void PlayBlock(const Play& play, Tally& tally, uint64_t block) {
     }
   }
   Random random(DerivedSeed(play.seed, block));
+  // The next sheet of the question table after the first ones: a multiple of the stride.
+  uint64_t next_counted = play.sample_impact ? (begin + play.stride - 1) / play.stride * play.stride
+                                             : std::numeric_limits<uint64_t>::max();
   for (uint64_t sheet = begin; sheet < end; ++sheet) {
     if (!play.exhaustive) {
       for (std::size_t j = 0; j < questions; ++j) {
@@ -87,7 +95,12 @@ void PlayBlock(const Play& play, Tally& tally, uint64_t block) {
       std::size_t j = questions;
       while (j > 0 && ++choices[j - 1] == asked[j - 1].choosable) choices[--j] = 0;
     }
-    const bool counted = play.sample_impact && (sheet < kFirstCounted || sheet % play.stride == 0);
+    bool counted = sheet == next_counted;
+    if (counted) {
+      next_counted += play.stride;
+    } else {
+      counted = play.sample_impact && sheet < play.first;
+    }
     const SheetOutcome outcome =
         counted ? tally.scorer.SetBase(choices) : tally.scorer.Score(choices);
     if (play.outcomes != nullptr) (*play.outcomes)[sheet] = static_cast<int8_t>(outcome.dominant);
@@ -281,8 +294,9 @@ BalanceReport MeasureBalance(const BalanceSettings& settings) {
   const bool keep = report.exhaustive && report.sheets <= settings.most_kept_outcomes;
   std::vector<int8_t> outcomes(keep ? report.sheets : 0);
   const uint64_t stride = keep ? 1 : StrideFor(alternatives);
-  const Play play{asked, report.sheets, report.exhaustive,         report.seed,
-                  !keep, stride,        keep ? &outcomes : nullptr};
+  const uint64_t first = keep ? 0 : FirstCounted(alternatives);
+  const Play play{asked, report.sheets, report.exhaustive,         report.seed, !keep,
+                  first, stride,        keep ? &outcomes : nullptr};
 
   const SheetScorer prototype(asked);
   const uint64_t blocks = (report.sheets + kBlockSheets - 1) / kBlockSheets;
@@ -314,7 +328,7 @@ BalanceReport MeasureBalance(const BalanceSettings& settings) {
     report.impact_sheets += tally.impact_sheets;
   }
   report.impact_stride = stride;
-  report.impact_first = keep ? report.sheets : std::min(report.sheets, kFirstCounted);
+  report.impact_first = keep ? report.sheets : std::min(report.sheets, first);
   if (keep) {
     report.impact_sheets = report.sheets;
     RunTasks(
@@ -355,7 +369,7 @@ std::string SheetsCounted(uint64_t sheets) {
 
 void ReportBalanceFindings(const BalanceReport& report, CheckResult& result) {
   if ((report.exhaustive && report.impact_sheets == report.sheets) ||
-      report.impact_sheets >= kFirstCounted) {
+      report.impact_sheets >= kLeastCounted) {
     for (const QuestionImpact& impact : report.impact) {
       if (impact.changed > 0) continue;
       result.list.Report(

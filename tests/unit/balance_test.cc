@@ -334,7 +334,7 @@ TEST(BalanceTest, WarnsAboutAQuestionThatNeverMattersAndNoOther) {
   // Too few sheets counted to say.
   TempDir dir;
   checker::CheckResult result = Load(dir, kDeadStats, DeadQuestion(12));
-  BalanceReport report = checker::MeasureBalance(500);
+  BalanceReport report = checker::MeasureBalance(400);
   EXPECT_EQ(report.impact[2].changed, 0u);
   checker::ReportBalanceFindings(report, result);
   EXPECT_TRUE(result.diagnostics.empty());
