@@ -18,8 +18,8 @@ namespace {
 // On a sheet of the question table every other answer to every question is scored (up to the
 // first that changes the dominant creature): that costs about what scoring 3 + 2/3 * A sheets
 // costs, for A other answers in all. The table takes one sheet in StrideFor(A), which adds
-// about a fifth to the time of play.
-uint64_t StrideFor(uint64_t alternatives) { return 20 + 3 * alternatives; }
+// about a tenth to the time of play.
+uint64_t StrideFor(uint64_t alternatives) { return 30 + 5 * alternatives; }
 // The table also counts the first sheets played, so that a short report has one too: up to
 // 1000, and no more than make some 100000 other answers scored.
 uint64_t FirstCounted(uint64_t alternatives) {

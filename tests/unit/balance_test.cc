@@ -311,7 +311,7 @@ TEST(BalanceTest, WarnsAboutAQuestionThatNeverMattersAndNoOther) {
   };
   const Case cases[] = {
       {"every sheet", 0, 1000, "on any of 12 sheets played"},
-      {"random sheets", 12, 5000, "on any of 1059 sheets played"},
+      {"random sheets", 12, 5000, "on any of 1036 sheets played"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
