@@ -6,7 +6,8 @@
 //                      "kind": "value-replaced", "message": TEXT}, ...],
 //     "summary": {"warnings": N, "errors": N, "creatures": N, "stats": N, "groups": N,
 //                 "questions": N, "options": N, "text": "creacheck: ..."},
-//     ...
+//     "explain": {...},   with --explain: the sheet, createst's output and the figures
+//     "balance": {...}    with --balance: every count, example sheet and table of the report
 //   }
 // Diagnostics come in the order of the text output, each note as an entry of its own
 // (severity "note") right after the diagnostic it explains; a diagnostic about a file as a
@@ -19,12 +20,20 @@
 #include <string>
 #include <string_view>
 
+#include "checker/balance.h"
 #include "checker/check.h"
+#include "checker/explain.h"
 
 namespace checker {
 
 // The files, the diagnostics and the summary of a check, as the document's first members.
 nlohmann::ordered_json CheckJson(const CheckResult& result, std::string_view folder);
+
+// The explanation of one answer sheet (--explain), as the document's member "explain".
+nlohmann::ordered_json ExplanationJson(const Explanation& explanation);
+
+// The balance report (--balance), as the document's member "balance".
+nlohmann::ordered_json BalanceJson(const BalanceReport& report);
 
 // The document's text, with a line break at the end.
 std::string JsonText(const nlohmann::ordered_json& document);

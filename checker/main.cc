@@ -11,6 +11,7 @@
 #include "checker/balance.h"
 #include "checker/check.h"
 #include "checker/explain.h"
+#include "checker/json_report.h"
 #include "checker/output_charset.h"
 #include "checker/progress.h"
 #include "checker/summary.h"
@@ -41,7 +42,10 @@ int Check() {
         return 2;
     }
     const checker::Options& options = parsed.options;
-    checker::SetOutputCharset(checker::ChooseCharset(options.encoding));
+    const bool json = options.format == checker::OutputFormat::kJson;
+    // A JSON document is UTF-8 whatever the terminal.
+    checker::SetOutputCharset(json ? checker::Charset::kUtf8
+                                   : checker::ChooseCharset(options.encoding));
     checker::CheckResult result = checker::CheckDataFiles(options.folder);
     // The balance adds warnings of its own, which are printed with the others.
     std::optional<checker::BalanceReport> balance;
@@ -54,17 +58,33 @@ int Check() {
       balance = checker::MeasureBalance(settings);
       checker::ReportBalanceFindings(*balance, result);
     }
-    console::Write(checker::FormatDiagnostics(result.diagnostics, result.files));
-    if (!options.quiet) console::Write(checker::FormatSummary(result, options.folder));
-    int status = checker::ExitStatus(result.diagnostics);
+    std::optional<checker::Explanation> explanation;
     if (options.explain_keys && result.loaded) {
-      if (!options.quiet || !result.diagnostics.empty()) console::Write("\n");
-      console::Write(checker::FormatExplanation(checker::ExplainSheet(*options.explain_keys)));
+      explanation = checker::ExplainSheet(*options.explain_keys);
     }
-    if (balance) {
-      if (!options.quiet || !result.diagnostics.empty()) console::Write("\n");
-      console::Write(checker::FormatBalance(*balance));
-      if (!checker::EveryCreatureWins(*balance) && status == 0) status = 1;
+    int status = checker::ExitStatus(result.diagnostics);
+    if (balance && !checker::EveryCreatureWins(*balance) && status == 0) status = 1;
+
+    if (json) {
+      nlohmann::ordered_json document = checker::CheckJson(result, options.folder);
+      if (explanation) document["explain"] = checker::ExplanationJson(*explanation);
+      if (balance) document["balance"] = checker::BalanceJson(*balance);
+      console::Write(checker::JsonText(document));
+    } else {
+      // The parts of the report, a blank line between two of them.
+      bool written = !result.diagnostics.empty();
+      console::Write(checker::FormatDiagnostics(result.diagnostics, result.files));
+      if (!options.quiet) {
+        console::Write(checker::FormatSummary(result, options.folder));
+        written = true;
+      }
+      auto part = [&written](const std::string& text) {
+        if (written) console::Write("\n");
+        console::Write(text);
+        written = true;
+      };
+      if (explanation) part(checker::FormatExplanation(*explanation));
+      if (balance) part(checker::FormatBalance(*balance));
     }
     console::Flush();
     return status;

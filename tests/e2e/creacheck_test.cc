@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -413,6 +414,81 @@ TEST(CreacheckTest, TheReportIsTheSameForAnyNumberOfJobs) {
     }
     // One per processor.
     EXPECT_EQ(Creacheck(folder, {"--balance", "50000"}).output, one.output);
+  }
+}
+
+// The words of a line, split at blanks.
+std::vector<std::string> Words(const std::string& line) {
+  std::vector<std::string> words;
+  std::size_t at = 0;
+  while ((at = line.find_first_not_of(' ', at)) != std::string::npos) {
+    std::size_t end = line.find(' ', at);
+    words.push_back(line.substr(at, end - at));
+    at = end;
+  }
+  return words;
+}
+
+// The lines of text from the one after heading (which may start with the line break before
+// it) up to the first empty one.
+std::vector<std::string> Section(const std::string& text, const std::string& heading) {
+  std::vector<std::string> lines;
+  std::size_t at = text.find(heading);
+  if (at == std::string::npos) return lines;
+  at = text.find('\n', at + 1) + 1;
+  while (at < text.size() && text[at] != '\n') {
+    std::size_t end = text.find('\n', at);
+    lines.push_back(text.substr(at, end - at));
+    at = end + 1;
+  }
+  return lines;
+}
+
+TEST(CreacheckTest, TheJsonDocumentSaysWhatTheTextSays) {
+  using Json = nlohmann::ordered_json;
+  const std::string data = SourceDir() + "/data";
+  const std::vector<std::string> args = {"--balance", "20000", "--explain",
+                                         "3422233311144122231222", "--encoding=utf-8"};
+  ProgramRun text = Creacheck(data, args);
+  std::vector<std::string> json_args = args;
+  json_args.push_back("--format=json");
+  ProgramRun json = Creacheck(data, json_args);
+  EXPECT_EQ(text.status, 0);
+  EXPECT_EQ(json.status, text.status);
+  Json document = Json::parse(json.output);
+
+  EXPECT_EQ(document["summary"]["text"].get<std::string>() + "\n",
+            text.output.substr(0, text.output.find('\n') + 1));
+  EXPECT_NE(text.output.find(document["explain"]["output"].get<std::string>()), std::string::npos);
+  EXPECT_EQ(document["explain"]["verdict"]["accuracy"], 99);
+
+  // The balance table: each creature's counts, and its example sheet.
+  const Json& balance = document["balance"];
+  EXPECT_EQ(balance["sheets"], 20000);
+  std::vector<std::string> table = Section(text.output, "\ncreature ");
+  std::vector<std::string> examples = Section(text.output, "as the keys typed:");
+  ASSERT_EQ(table.size(), balance["creatures"].size() + 1);  // and the sheets without one
+  ASSERT_EQ(examples.size(), balance["creatures"].size());
+  for (std::size_t c = 0; c < examples.size(); ++c) {
+    const Json& creature = balance["creatures"][c];
+    std::vector<std::string> row = Words(table[c]);
+    ASSERT_GE(row.size(), 5u) << table[c];
+    EXPECT_EQ(row[0], creature["name"]);
+    EXPECT_EQ(row[1], std::to_string(creature["dominant"].get<uint64_t>()));
+    EXPECT_EQ(row[3], std::to_string(creature["secondary"].get<uint64_t>()));
+    EXPECT_EQ(Words(examples[c]),
+              (std::vector<std::string>{creature["name"].get<std::string>(),
+                                        creature["example"].get<std::string>()}));
+  }
+  // The question table: each question's count of sheets.
+  std::vector<std::string> questions = Section(text.output, "\nquestion ");
+  ASSERT_EQ(questions.size(), balance["questions"]["table"].size());
+  for (std::size_t q = 0; q < questions.size(); ++q) {
+    const Json& row = balance["questions"]["table"][q];
+    EXPECT_EQ(Words(questions[q])[0], std::to_string(row["question"].get<int>()));
+    EXPECT_NE(questions[q].find("  " + std::to_string(row["changed"].get<uint64_t>()) + "  "),
+              std::string::npos)
+        << questions[q];
   }
 }
 
