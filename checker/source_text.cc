@@ -42,7 +42,8 @@ LineColumn SourceText::At(uint64_t offset) const {
   std::string_view text = bytes();
   offset = std::min<uint64_t>(offset, text.size());
   if (blocks_.empty()) IndexBlocks();
-  const Block& block = blocks_[offset / kBlockSize];
+  // The index has a block for every offset up to the end, the end included.
+  const Block& block = blocks_.at(offset / kBlockSize);
   uint64_t begin = offset / kBlockSize * kBlockSize;
   const char* first = text.data() + begin;
   uint64_t line = 1 + block.lines_before + CountLineFeeds(first, text.data() + offset);
