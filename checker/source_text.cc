@@ -22,6 +22,11 @@ uint64_t CountLineFeeds(const char* begin, const char* end) {
 
 }  // namespace
 
+const std::vector<SourceText::Block>& SourceText::Blocks() const {
+  if (blocks_.empty()) IndexBlocks();
+  return blocks_;
+}
+
 void SourceText::IndexBlocks() const {
   std::string_view text = bytes();
   uint64_t lines = 0, line_start = 0;
@@ -41,9 +46,8 @@ void SourceText::IndexBlocks() const {
 LineColumn SourceText::At(uint64_t offset) const {
   std::string_view text = bytes();
   offset = std::min<uint64_t>(offset, text.size());
-  if (blocks_.empty()) IndexBlocks();
   // The index has a block for every offset up to the end, the end included.
-  const Block& block = blocks_.at(offset / kBlockSize);
+  const Block& block = Blocks().at(offset / kBlockSize);
   uint64_t begin = offset / kBlockSize * kBlockSize;
   const char* first = text.data() + begin;
   uint64_t line = 1 + block.lines_before + CountLineFeeds(first, text.data() + offset);

@@ -42,6 +42,8 @@ class SourceText {
     uint64_t line_start;
   };
   void IndexBlocks() const;
+  // The index, made on first use.
+  const std::vector<Block>& Blocks() const;
 
   runtime::FileImage image_;
   mutable std::vector<Block> blocks_;
