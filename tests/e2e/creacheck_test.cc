@@ -292,14 +292,26 @@ TEST(CreacheckTest, TheSampleDataPassesAndEveryCreatureCanWin) {
   EXPECT_EQ(creatures, 10);
 }
 
-TEST(CreacheckTest, TheReadmeExamplePrintsWhatItShows) {
+// The README shows these runs as a UTF-8 terminal shows them.
+TEST(CreacheckTest, TheReadmeExamplesPrintWhatTheyShow) {
   const std::string example = SourceDir() + "/tests/fixtures/creacheck_example";
-  ProgramRun draft = Creacheck(example, {"draft"});
-  EXPECT_EQ(draft.status, 1);
-  EXPECT_EQ(draft.output, ReadFile(example + "/draft.expected"));
-  ProgramRun fixed = Creacheck(example, {"fixed", "--balance"});
-  EXPECT_EQ(fixed.status, 0);
-  EXPECT_EQ(fixed.output, ReadFile(example + "/fixed-balance.expected"));
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    const char* expected;  // in example/
+  };
+  const Case cases[] = {
+      {{"draft"}, 1, "draft.expected"},
+      {{"ru-draft"}, 1, "ru-draft.expected"},
+      {{"fixed", "--balance"}, 0, "fixed-balance.expected"},
+      {{"fixed", "--explain", "212"}, 0, "fixed-explain.expected"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.expected);
+    ProgramRun run = Creacheck(example, c.args, {"LC_ALL=C.UTF-8"});
+    EXPECT_EQ(run.status, c.status);
+    EXPECT_EQ(run.output, ReadFile(example + "/" + c.expected));
+  }
   EXPECT_EQ(Creacheck(example, {"fixed", "-q"}).output, "");
 }
 
