@@ -4,7 +4,7 @@
 #include <optional>
 
 #include "checker/letters.h"
-#include "checker/stat_file_check.h"
+#include "profiles/matching.h"
 #include "profiles/profile_tables.h"
 #include "questionnaire/question_tables.h"
 #include "questionnaire/token_reader.h"
@@ -358,10 +358,11 @@ void QuestionFileCheck::EffectRead(uint64_t stat_at, int32_t /*stat*/, int32_t v
            "effect comes before the first option of its question, so it belongs to the last "
            "option of the question before");
   }
-  if (value > kLargestSafeMagnitude || value < -kLargestSafeMagnitude) {
+  if (creast_u::BeyondSafeMagnitude(value)) {
     out_.ReportWith(Cause::kValueWraps, At(value_at), [&] {
       return "value " + std::to_string(value) + " is beyond " +
-             std::to_string(kLargestSafeMagnitude) + " in magnitude, so scores with it wrap around";
+             std::to_string(creast_u::kLargestSafeMagnitude) +
+             " in magnitude, so scores with it wrap around";
     });
   }
 }

@@ -131,7 +131,8 @@ SheetScorer::SheetScorer(std::vector<ListedQuestion> asked)
   for (int32_t o = 0; o < creaques::OptionCount; ++o) effect_begin_[o + 1] += effect_begin_[o];
 
   // No running total on a stat can go beyond the sum of the magnitudes of all the effects on
-  // it that a key can choose; within 429496729, five times a total stays within 32 bits.
+  // it that a key can choose; within kLargestSafeMagnitude, five times a total stays within 32
+  // bits.
   std::vector<int64_t> reach(stats_, 0);
   for (const ListedQuestion& q : asked_) {
     for (int32_t o = q.first_option; o < q.first_option + q.choosable; ++o) {
@@ -141,7 +142,7 @@ SheetScorer::SheetScorer(std::vector<ListedQuestion> asked)
     }
   }
   for (int64_t most : reach) {
-    if (most > 429496729) narrow_ = false;
+    if (creast_u::BeyondSafeMagnitude(most)) narrow_ = false;
   }
 
   for (int32_t c = 0; c < creatures_; ++c) {

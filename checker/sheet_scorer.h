@@ -11,8 +11,9 @@
 // instead of once per creature, and scores all creatures in one pass of vector operations. The
 // arithmetic is that of CreatureScore and ComputeVerdict, 32-bit and wrapping. When the data
 // keep every level in its normal range (creature levels -5..5, and no user total beyond
-// 429496729 in magnitude on any sheet, so user levels 0..5), the same sums are taken in 16-bit
-// lanes, twice as many at a time. Tests hold SheetScorer equal to PlaySheet.
+// creast_u::kLargestSafeMagnitude in magnitude on any sheet, so user levels 0..5), the same
+// sums are taken in 16-bit lanes, twice as many at a time. Tests hold SheetScorer equal to
+// PlaySheet.
 //
 // It also scores the neighbours of a base sheet, the sheets that differ from it in one answer,
 // without playing them in full: a changed answer undoes the effects of one option and applies

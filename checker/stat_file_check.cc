@@ -4,6 +4,7 @@
 #include <functional>
 
 #include "checker/letters.h"
+#include "profiles/matching.h"
 #include "runtime/text_file.h"
 
 namespace checker {
@@ -153,10 +154,11 @@ void StatFileCheck::RecordAdded(int32_t c, int32_t s, int32_t value) {
   if (value == NoValue) {
     out_.Report(Cause::kValueMeansNone, at(found.at),
                 "value 32000 means \"no value\": this record counts as absent");
-  } else if (value > kLargestSafeMagnitude || value < -kLargestSafeMagnitude) {
+  } else if (creast_u::BeyondSafeMagnitude(value)) {
     out_.ReportWith(Cause::kValueWraps, at(found.at), [&] {
       return "value " + std::to_string(value) + " is beyond " +
-             std::to_string(kLargestSafeMagnitude) + " in magnitude, so scores with it wrap around";
+             std::to_string(creast_u::kLargestSafeMagnitude) +
+             " in magnitude, so scores with it wrap around";
     });
   }
 }

@@ -22,10 +22,6 @@
 
 namespace checker {
 
-// The largest magnitude whose five-fold still fits in 32 bits; larger values and totals make
-// the scores wrap around.
-inline constexpr int64_t kLargestSafeMagnitude = 429496729;
-
 class StatFileCheck : public creast_u::StatFileObserver {
  public:
   // bytes: the whole stat file, as the loader reads it, and path its name in diagnostics;

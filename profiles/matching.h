@@ -5,9 +5,17 @@
 #pragma once
 
 #include <cstdint>
+#include <limits>
 #include <string>
 
 namespace creast_u {
+
+// The largest magnitude whose five-fold still fits in 32 bits: a creature value or a user
+// total beyond it makes its level, and with it the scores, wrap around.
+inline constexpr int32_t kLargestSafeMagnitude = std::numeric_limits<int32_t>::max() / 5;
+constexpr bool BeyondSafeMagnitude(int64_t value) {
+  return value > kLargestSafeMagnitude || value < -kLargestSafeMagnitude;
+}
 
 // The verdict: the best and the second-best creature, their shares of the top two scores
 // above the lowest positive score, and the identification accuracy.
