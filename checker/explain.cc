@@ -167,9 +167,8 @@ void ReadProfile(Explanation& out) {
     stat.group = creast_u::Stats[s].group;
     stat.total = creast_u::UserValues[s];
     stat.moved = moved[s];
-    if (stat.total != NoValue && stat.total > 0) {
-      stat.level =
-          runtime::Div32(runtime::Mul32(stat.total, 5), creast_u::UserGroupMax[stat.group]);
+    if (stat.total != NoValue) {
+      stat.level = creast_u::UserLevel(stat.total, creast_u::UserGroupMax[stat.group]);
     }
     out.stats.push_back(stat);
   }

@@ -149,8 +149,7 @@ SheetScorer::SheetScorer(std::vector<ListedQuestion> asked)
     for (int32_t s = 0; s < stats_; ++s) {
       int32_t value = creast_u::CreatureValues[c][s];
       if (value == NoValue) continue;
-      int32_t level =
-          runtime::Div32(runtime::Mul32(value, 5), creast_u::CreatureGroupMax[c][group_[s]]);
+      int32_t level = creast_u::Level(value, creast_u::CreatureGroupMax[c][group_[s]]);
       level_[static_cast<std::size_t>(c) * wide_stride_ + s] = level;
       has_value_[static_cast<std::size_t>(c) * wide_stride_ + s] = -1;
       if (level < -5 || level > 5) narrow_ = false;
@@ -270,9 +269,7 @@ void SheetScorer::ScoreWide() {
   for (int32_t s = 0; s < stats_; ++s) {
     int32_t total = user_total_[s];
     user_has_[s] = total == NoValue ? 0 : -1;
-    // A group maximum is at least 1, so the 32-bit division cannot overflow.
-    user_level_[s] =
-        total != NoValue && total > 0 ? runtime::Mul32(total, 5) / user_max_[group_[s]] : 0;
+    user_level_[s] = total != NoValue ? creast_u::UserLevel(total, user_max_[group_[s]]) : 0;
   }
   for (int32_t c = 0; c < creatures_; ++c) {
     const int32_t* level = &level_[static_cast<std::size_t>(c) * wide_stride_];
@@ -400,7 +397,7 @@ namespace {
 // The user's level on a stat with total and group maximum most (at least 1), as ScoreWide
 // works it out (ScoreNarrow's is the same wherever it is used), and the unrounded one.
 int32_t UserLevel(int32_t total, int32_t most) {
-  return total != NoValue && total > 0 ? runtime::Mul32(total, 5) / most : 0;
+  return total != NoValue ? creast_u::UserLevel(total, most) : 0;
 }
 int64_t FineUserLevel(int32_t total, int32_t most) {
   return total != NoValue && total > 0 ? int64_t{total} * 5 * kFineUnit / most : 0;

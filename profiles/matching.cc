@@ -18,8 +18,8 @@ int32_t CreatureScore(int32_t c) {
     int32_t user = UserValues[s];
     if (value == NoValue || user == NoValue) continue;
     int32_t g = Stats[s].group;
-    int32_t k = Div32(Mul32(value, 5), CreatureGroupMax[c][g]);
-    int32_t u = user > 0 ? Div32(Mul32(user, 5), UserGroupMax[g]) : 0;
+    int32_t k = Level(value, CreatureGroupMax[c][g]);
+    int32_t u = UserLevel(user, UserGroupMax[g]);
     score = Add32(score, Sub32(5, Abs32(Sub32(k, u))));
   }
   return score;

@@ -8,6 +8,8 @@
 #include <limits>
 #include <string>
 
+#include "runtime/wrap32.h"
+
 namespace creast_u {
 
 // The largest magnitude whose five-fold still fits in 32 bits: a creature value or a user
@@ -28,6 +30,19 @@ struct RezCrea {
   int32_t SecondaryPercent = 0;
   int32_t Accuracy = 0;
 };
+
+// A value's level: the value scaled to -5..5 by the largest magnitude in its group (at least
+// 1), value * 5 / group_max, wrapping and truncating; beyond -5..5 only when value * 5 wraps
+// (BeyondSafeMagnitude). A creature's level on a stat is scaled by its own group maximum.
+inline int32_t Level(int32_t value, int32_t group_max) {
+  return runtime::Div32(runtime::Mul32(value, 5), group_max);
+}
+
+// The user's level on a stat with a running total (not NoValue): the level of a total above 0,
+// and 0 for a total of 0 or less, scaled by the user's group maximum.
+inline int32_t UserLevel(int32_t total, int32_t group_max) {
+  return total > 0 ? Level(total, group_max) : 0;
+}
 
 // Returns how closely creature c matches the user: over every stat on which both have a value,
 // 5 minus the distance between the creature's level and the user's level, each scaled to -5..5
