@@ -329,23 +329,9 @@ SheetOutcome SheetScorer::Score(const uint8_t* choices) {
 }
 
 SheetOutcome SheetScorer::Rank(const int32_t* scores, int32_t creatures) {
-  // The ranking of ComputeVerdict: ties keep the earlier creature.
-  SheetOutcome outcome{-1, -1};
-  int32_t best_score = 0, second_score = 0;
-  for (int32_t c = 0; c < creatures; ++c) {
-    int32_t s = scores[c];
-    if (s <= 0) continue;
-    if (outcome.dominant == -1 || s > best_score) {
-      outcome.secondary = outcome.dominant;
-      second_score = best_score;
-      outcome.dominant = c;
-      best_score = s;
-    } else if (s > second_score) {
-      outcome.secondary = c;
-      second_score = s;
-    }
-  }
-  return outcome;
+  creast_u::Ranking ranking;
+  for (int32_t c = 0; c < creatures; ++c) ranking.Add(c, scores[c]);
+  return SheetOutcome{ranking.best(), ranking.second()};
 }
 
 void SheetScorer::RunStat(int32_t s, std::size_t j, uint8_t choice, int32_t& total,

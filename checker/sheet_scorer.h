@@ -78,7 +78,7 @@ class SheetScorer {
   const std::vector<int32_t>& neighbour_scores() const { return neighbour_scores_; }
   const std::vector<int64_t>& neighbour_fine_scores() const { return neighbour_fine_; }
 
-  // The ranking of ComputeVerdict over scores (one per creature): ties keep the earlier one.
+  // The ranking of ComputeVerdict (creast_u::Ranking) over scores, one per creature.
   static SheetOutcome Rank(const int32_t* scores, int32_t creatures);
 
  private:

@@ -36,24 +36,17 @@ int32_t Percent(int32_t score, int32_t min_score, int32_t divisor) {
 }  // namespace
 
 void ComputeVerdict(RezCrea& verdict) {
-  int32_t best = -1, best_score = 0;
-  int32_t second = -1, second_score = 0;
+  Ranking ranking;
   int32_t total = 0, min_score = NoValue;
   for (int32_t i = 0; i < CreatureCount; ++i) {
     int32_t s = CreatureScore(i);
     if (s <= 0) continue;
     if (s < min_score) min_score = s;
     total = Add32(total, s);
-    if (best == -1 || s > best_score) {
-      second = best;
-      second_score = best_score;
-      best = i;
-      best_score = s;
-    } else if (s > second_score) {
-      second = i;
-      second_score = s;
-    }
+    ranking.Add(i, s);
   }
+  const int32_t best = ranking.best(), best_score = ranking.best_score();
+  const int32_t second = ranking.second(), second_score = ranking.second_score();
   verdict.DominantName = best >= 0 ? Creatures[best].name : std::string();
   verdict.DominantIndex = best;
   verdict.SecondaryName = second >= 0 ? Creatures[second].name : std::string();

@@ -49,9 +49,38 @@ inline int32_t UserLevel(int32_t total, int32_t group_max) {
 // (the user's to 0..5) by the group maximum. A creature sharing no valued stat scores 0.
 int32_t CreatureScore(int32_t c);
 
-// Ranks the creatures scoring above 0 (ties keep the earlier creature) and fills verdict.
-// When the two top scores both equal the lowest, both percentages are 50; when the accuracy
-// divisor is 0, the accuracy is 0.
+// The verdict's ranking, fed every creature's score in table order: of the creatures scoring
+// above 0, ordered by score with equal scores in table order, the first two. So an equal score
+// never displaces the best or the runner-up, and a later creature equal to the best becomes
+// the runner-up when the runner-up's score is lower.
+class Ranking {
+ public:
+  void Add(int32_t creature, int32_t score) {
+    if (score <= 0) return;
+    if (best_ == -1 || score > best_score_) {
+      second_ = best_;
+      second_score_ = best_score_;
+      best_ = creature;
+      best_score_ = score;
+    } else if (score > second_score_) {
+      second_ = creature;
+      second_score_ = score;
+    }
+  }
+
+  // The creatures, -1 for none, and their scores, 0 for none.
+  int32_t best() const { return best_; }
+  int32_t best_score() const { return best_score_; }
+  int32_t second() const { return second_; }
+  int32_t second_score() const { return second_score_; }
+
+ private:
+  int32_t best_ = -1, best_score_ = 0;
+  int32_t second_ = -1, second_score_ = 0;
+};
+
+// Ranks the creatures by their scores (Ranking) and fills verdict. When the two top scores both
+// equal the lowest, both percentages are 50; when the accuracy divisor is 0, the accuracy is 0.
 void ComputeVerdict(RezCrea& verdict);
 
 }  // namespace creast_u
