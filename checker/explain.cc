@@ -276,8 +276,8 @@ Explanation ExplainSheet(std::string_view keys) {
 
   std::vector<ShownQuestion> shown = WalkQuestions();
   std::size_t read = ShareOutKeys(keys, shown, out.questions);
-  // What loading left for createst: InitCreatureTables set every group maximum to 1.
-  creast_u::UserGroupMax.fill(1);
+  // The user loading leaves for createst.
+  creast_u::ResetUserProfile();
 
   MemoryFile input("creacheck-keys"), output("creacheck-output");
   if (input.fd() < 0 || output.fd() < 0) {

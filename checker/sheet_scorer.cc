@@ -66,13 +66,6 @@ int64_t FineTerm(int32_t level, int32_t has_value, int64_t fine_user_level, int3
   return 5 * kFineUnit - (d < 0 ? -d : d);
 }
 
-// A fresh interview's user: no totals, every group maximum 1, no answers.
-void ResetUser() {
-  creast_u::UserGroupMax.fill(1);
-  creast_u::ResetUserValues();
-  creaques::ResetAnswers();
-}
-
 }  // namespace
 
 std::string SheetKeys(const std::vector<uint8_t>& choices) {
@@ -82,7 +75,8 @@ std::string SheetKeys(const std::vector<uint8_t>& choices) {
 }
 
 SheetOutcome PlaySheet(const std::vector<uint8_t>& choices) {
-  ResetUser();
+  creast_u::ResetUserProfile();
+  creaques::ResetAnswers();
   std::size_t answered = 0;
   for (std::string_view question = creaques::NextQuestion(); !question.empty();
        question = creaques::NextQuestion()) {

@@ -34,14 +34,18 @@ void InitCreatureTables() {
   for (Creature& creature : Creatures) creature.name.clear();
   for (auto& row : CreatureValues) row.fill(NoValue);
   for (auto& row : CreatureGroupMax) row.fill(1);
-  UserValues.fill(NoValue);
-  UserGroupMax.fill(1);
+  ResetUserProfile();
   StatGroupCount = 0;
   StatCount = 0;
   CreatureCount = 0;
   group_index.Clear();
   stat_index.Clear();
   creature_index.Clear();
+}
+
+void ResetUserProfile() {
+  ResetUserValues();
+  UserGroupMax.fill(1);
 }
 
 void ResetUserValues() { UserValues.fill(NoValue); }

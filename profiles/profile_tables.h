@@ -57,6 +57,10 @@ extern std::array<int32_t, MaxStatGroups> UserGroupMax;
 // Empties all name tables, sets every value to NoValue and every group maximum to 1.
 void InitCreatureTables();
 
+// Makes the user of a fresh interview, as InitCreatureTables leaves it: every user value
+// NoValue and every user group maximum 1. The creature tables stay.
+void ResetUserProfile();
+
 // Sets every user value to NoValue; the user's group maxima stay.
 void ResetUserValues();
 

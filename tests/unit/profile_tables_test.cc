@@ -166,6 +166,20 @@ TEST_F(ProfileTablesTest, ResetUserValuesKeepsTheUserGroupMaxima) {
   EXPECT_EQ(UserGroupMax[2], 12);
 }
 
+TEST_F(ProfileTablesTest, ResetUserProfileLeavesTheUserAsInitDoesAndKeepsTheCreatures) {
+  AddCreatureStat("Cat", "G", "A", 7);
+  UserValues[0] = 3;
+  UserValues[MaxStats - 1] = -4;
+  UserGroupMax[0] = 3;
+  UserGroupMax[MaxStatGroups - 1] = 4;
+  ResetUserProfile();
+  for (int32_t value : UserValues) ASSERT_EQ(value, NoValue);
+  for (int32_t value : UserGroupMax) ASSERT_EQ(value, 1);
+  EXPECT_EQ(CreatureCount, 1);
+  EXPECT_EQ(CreatureValues[0][0], 7);
+  EXPECT_EQ(CreatureGroupMax[0][0], 7);
+}
+
 TEST_F(ProfileTablesTest, AddCreatureStatStoresTheLastValueAndTheLargestMagnitude) {
   struct Step {
     const char* stat;
