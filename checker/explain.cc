@@ -11,11 +11,13 @@
 
 #include "checker/diagnostics.h"
 #include "checker/output_charset.h"
+#include "interview/answer_keys.h"
 #include "interview/question_screen.h"
 #include "interview/run_frame.h"
 #include "profiles/creast_u.h"
 #include "questionnaire/creaques.h"
 #include "runtime/console.h"
+#include "runtime/ctrl_z.h"
 #include "runtime/failure.h"
 #include "runtime/wrap32.h"
 
@@ -23,9 +25,8 @@ namespace checker {
 namespace {
 
 using creast_u::NoValue;
-
-constexpr char kEscape = 27;
-constexpr char kCtrlZ = 26;
+using interview::kEscape;
+using runtime::kCtrlZ;
 
 // A file in memory that the console reads the keys from or writes createst's output into.
 class MemoryFile {
@@ -126,8 +127,7 @@ std::size_t ShareOutKeys(std::string_view keys, const std::vector<ShownQuestion>
       char key = keys[next++];
       answered.keys.push_back(key);
       if (key == kEscape || key == kCtrlZ) return next;
-      int32_t k = static_cast<uint8_t>(key) - '1';
-      if (k >= 0 && k < question.listed) break;
+      if (interview::ChosenOption(static_cast<uint8_t>(key), question.listed) >= 0) break;
     }
   }
   return next;

@@ -16,11 +16,12 @@
 #include "checker/diagnostics.h"
 #include "checker/question_file_check.h"
 #include "checker/stat_file_check.h"
+#include "interview/answer_keys.h"
 
 namespace checker {
 
-// The most options a question can offer: keys run from '1' (code 49) up to code 255.
-inline constexpr int32_t kMostChoosableOptions = 207;
+// The most options of a question that a key can choose.
+using interview::kMostChoosableOptions;
 
 // A question that an interview shows with at least one option, and the options it lists.
 struct ListedQuestion {

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <limits>
 
+#include "interview/answer_keys.h"
 #include "profiles/creast_u.h"
 #include "questionnaire/creaques.h"
 #include "runtime/wrap32.h"
@@ -70,7 +71,7 @@ int64_t FineTerm(int32_t level, int32_t has_value, int64_t fine_user_level, int3
 
 std::string SheetKeys(const std::vector<uint8_t>& choices) {
   std::string keys;
-  for (uint8_t choice : choices) keys.push_back(static_cast<char>('1' + choice));
+  for (uint8_t choice : choices) keys.push_back(interview::OptionKey(choice));
   return keys;
 }
 

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "interview/answer_keys.h"
 #include "questionnaire/answer_walk.h"
 #include "runtime/console.h"
 
@@ -10,8 +11,6 @@ namespace interview {
 int32_t QuestionCounter = 0;
 
 namespace {
-
-constexpr uint8_t kEscape = 27;
 
 // Lists the options of the question just shown; returns how many, and the index of the first.
 int32_t ListOptions(int32_t& first) {
@@ -50,8 +49,7 @@ bool AskQuestions() {
     while (true) {
       uint8_t key = console::ReadChar();
       if (key == kEscape || console::InputEnded()) return false;
-      int32_t k = key - '1';
-      if (k >= 0 && k < count) {
+      if (int32_t k = ChosenOption(key, count); k >= 0) {
         creaques::SelectOption(first + k);
         break;
       }

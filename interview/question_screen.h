@@ -9,10 +9,10 @@ namespace interview {
 extern int32_t QuestionCounter;
 
 // Shows each question, numbered, with its options as " 1): text", " 2): text", ...; reads keys
-// until one chooses a listed option ('1' the first, '2' the second, and on through the
-// character codes) and records the choice. Questions without options are shown and passed
-// without a key; an empty question text ends the questionnaire. Other keys are ignored.
-// Returns false when the run must end at once: escape was pressed, or the input has ended.
+// until one chooses a listed option (answer_keys.h) and records the choice. Questions without
+// options are shown and passed without a key; an empty question text ends the questionnaire. Other
+// keys are ignored. Returns false when the run must end at once: escape was pressed, or the input
+// has ended.
 bool AskQuestions();
 
 }  // namespace interview
