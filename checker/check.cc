@@ -4,7 +4,6 @@
 #include "checker/questionnaire_check.h"
 #include "checker/source_text.h"
 #include "checker/stat_file_check.h"
-#include "interview/run_frame.h"
 #include "profiles/creast_u.h"
 #include "profiles/load_observer.h"
 #include "questionnaire/creaques.h"
@@ -95,7 +94,7 @@ CheckResult CheckDataFiles(const std::string& folder) {
   CheckResult result;
   std::string prefix = folder;
   if (!prefix.empty() && prefix.back() != '/') prefix.push_back('/');
-  result.files.shown = {prefix + interview::kStatFileName, prefix + interview::kQuestionFileName};
+  result.files.shown = {prefix + creast_u::kStatFileName, prefix + creaques::kQuestionFileName};
   result.loaded = Load(result, result.list);
   result.Refresh();
   return result;

@@ -2,12 +2,14 @@
 #pragma once
 
 #include "profiles/matching.h"
+#include "profiles/stat_file.h"
+#include "questionnaire/question_file.h"
 
 namespace interview {
 
 // The data files, read from the current directory.
-inline constexpr const char* kStatFileName = "creastat.txt";
-inline constexpr const char* kQuestionFileName = "creaques.txt";
+using creaques::kQuestionFileName;
+using creast_u::kStatFileName;
 
 // Loads both data files, asks the questions, shows the verdict, pauses for one key and lists
 // every creature's score. Returns the exit status: 0 (also after escape or the end of the

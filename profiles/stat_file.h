@@ -12,6 +12,9 @@
 
 namespace creast_u {
 
+// The name of the creature stat file, in the folder of the data files.
+inline constexpr const char* kStatFileName = "creastat.txt";
+
 // Reads the next word (a run of characters above code 32) into word, skipping the blanks
 // before it and consuming the one blank after it; word is empty at the end of the file.
 // Returns the file offset of the word's first character (where the file ended, for an empty

@@ -12,6 +12,9 @@
 
 namespace creaques {
 
+// The name of the question file, in the folder of the data files.
+inline constexpr const char* kQuestionFileName = "creaques.txt";
+
 // Loads every statement of the file into the questionnaire tables; stat names are looked up
 // in the profile tables, which must be loaded already. A file that cannot be opened or read
 // ends the run with an I/O failure; an effect value that does not convert ends it with
