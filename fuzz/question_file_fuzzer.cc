@@ -143,8 +143,8 @@ struct ModelTables {
   }
 };
 
-void CheckTokens(const std::string& path, std::string_view bytes) {
-  runtime::ByteFile file(path.c_str());
+void CheckTokens(const std::string& path, std::string_view bytes, std::size_t block_size) {
+  runtime::ByteFile file(path.c_str(), block_size);
   ModelReader model{bytes};
   std::string token;
   uint64_t last_start = 0;
@@ -179,14 +179,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static const std::string path = fuzz_support::ScratchFile("creaques.txt");
   std::string_view bytes = fuzz_support::AsText(data, size);
   fuzz_support::WriteFile(path, bytes);
-  runtime::SetReadBufferSize(kBlockSizes[size % std::size(kBlockSizes)]);
+  const std::size_t block_size = kBlockSizes[size % std::size(kBlockSizes)];
 
-  CheckTokens(path, bytes);
+  CheckTokens(path, bytes, block_size);
 
   cq::InitQuestionTables();
   std::optional<std::string> failure_message;
   try {
-    cq::LoadQuestions(path.c_str());
+    cq::LoadQuestions(path.c_str(), block_size);
   } catch (const runtime::RunFailure& failure) {
     Check(failure.kind == "EConvertError", "loading a readable file fails with an I/O report");
     failure_message = failure.message;

@@ -115,12 +115,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   static const std::string path = fuzz_support::ScratchFile("creastat.txt");
   std::string_view file = fuzz_support::AsText(data, size);
   fuzz_support::WriteFile(path, file);
-  runtime::SetReadBufferSize(kBlockSizes[size % std::size(kBlockSizes)]);
+  const std::size_t block_size = kBlockSizes[size % std::size(kBlockSizes)];
 
   cu::InitCreatureTables();
   bool failed = false;
   try {
-    cu::LoadCreatureStats(path.c_str());
+    cu::LoadCreatureStats(path.c_str(), block_size);
   } catch (const runtime::RunFailure& failure) {
     Check(failure.kind == "EInOutError" && failure.message == "Invalid numeric input",
           "loading a readable file fails with a report other than Invalid numeric input");

@@ -30,6 +30,9 @@ constexpr std::size_t kBlockSizes[] = {1, 3, 64, runtime::kDefaultReadBufferSize
 int input_fd = -1;
 int output_fd = -1;
 int home_fd = -1;  // the folder the fuzzer was started in, which it keeps for its own files
+std::size_t block_size = runtime::kDefaultReadBufferSize;  // the run reads its files so
+
+int RunWithBlockSize() { return interview::RunInterview(block_size); }
 
 void Refill(int fd, std::string_view bytes) {
   Check(ftruncate(fd, 0) == 0 && lseek(fd, 0, SEEK_SET) == 0, "cannot empty a memory file");
@@ -108,10 +111,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   }
   Refill(input_fd, count == 3 ? parts[2] : std::string_view());
   Refill(output_fd, {});
-  runtime::SetReadBufferSize(kBlockSizes[size % std::size(kBlockSizes)]);
+  block_size = kBlockSizes[size % std::size(kBlockSizes)];
 
   console::Attach(input_fd, output_fd, /*terminal=*/size / 4 % 2 == 1);
-  int status = runtime::RunAttached("createst", interview::RunInterview);
+  int status = runtime::RunAttached("createst", RunWithBlockSize);
   Check(fchdir(home_fd) == 0, "cannot go back to the fuzzer's folder");
   std::string output = ReadAll(output_fd);
 

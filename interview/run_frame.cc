@@ -4,15 +4,18 @@
 #include "interview/verdict_screen.h"
 #include "profiles/creast_u.h"
 #include "questionnaire/creaques.h"
+#include "runtime/byte_file.h"
 #include "runtime/console.h"
 
 namespace interview {
 
-int RunInterview() {
+int RunInterview() { return RunInterview(runtime::kDefaultReadBufferSize); }
+
+int RunInterview(std::size_t read_block_size) {
   creast_u::InitCreatureTables();
   creaques::InitQuestionTables();
-  creast_u::LoadCreatureStats(kStatFileName);
-  creaques::LoadQuestions(kQuestionFileName);
+  creast_u::LoadCreatureStats(kStatFileName, read_block_size);
+  creaques::LoadQuestions(kQuestionFileName, read_block_size);
   if (!AskEveryQuestion()) return 0;
   creast_u::RezCrea verdict;
   ShowVerdict(verdict);

@@ -1,6 +1,8 @@
 // One run of the interview, from start to exit.
 #pragma once
 
+#include <cstddef>
+
 #include "profiles/matching.h"
 #include "profiles/stat_file.h"
 #include "questionnaire/question_file.h"
@@ -17,6 +19,10 @@ using creast_u::kStatFileName;
 // Once the tables are loaded it is AskEveryQuestion and then, unless the run ended there,
 // ShowVerdict; creacheck --explain calls the same two.
 int RunInterview();
+
+// The same, with the data files read read_block_size bytes at a time, as tests and fuzzers
+// read them to put every token on a block boundary.
+int RunInterview(std::size_t read_block_size);
 
 // The questions on the loaded tables: numbers them from 1, starts the user's profile without
 // any total (the group maxima stay as they are) and asks every question. Returns false when

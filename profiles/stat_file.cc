@@ -199,8 +199,8 @@ void LoadFrom(runtime::TextFile& file) {
 
 }  // namespace
 
-void LoadCreatureStats(const char* file_name) {
-  runtime::TextFile file(file_name);
+void LoadCreatureStats(const char* file_name, std::size_t block_size) {
+  runtime::TextFile file(file_name, block_size);
   LoadFrom(file);
 }
 

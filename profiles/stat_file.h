@@ -6,6 +6,7 @@
 // Ctrl-Z.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 #include "runtime/text_file.h"
@@ -24,8 +25,9 @@ inline uint64_t ReadWord(runtime::TextFile& file, std::string& word);
 // Loads every record of the file into the profile tables as AddCreatureStat does, stopping at the
 // first record that lacks a name; a record that ends before its value gets the value 0. A
 // file that cannot be opened or read, and a value that does not convert, end the run with an
-// I/O failure.
-void LoadCreatureStats(const char* file_name);
+// I/O failure. The file is read block_size bytes at a time.
+void LoadCreatureStats(const char* file_name,
+                       std::size_t block_size = runtime::kDefaultReadBufferSize);
 
 // The same, for a file already read into memory: reads image's bytes instead of a file.
 void LoadCreatureStats(const runtime::FileImage& image);

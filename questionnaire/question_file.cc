@@ -96,8 +96,8 @@ void LoadFrom(runtime::ByteFile& file) {
 
 }  // namespace
 
-void LoadQuestions(const char* file_name) {
-  runtime::ByteFile file(file_name);
+void LoadQuestions(const char* file_name, std::size_t block_size) {
+  runtime::ByteFile file(file_name, block_size);
   LoadFrom(file);
 }
 

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -12,8 +13,6 @@
 
 namespace runtime {
 namespace {
-
-std::size_t read_buffer_size = kDefaultReadBufferSize;
 
 // Opens name read-only. The descriptor is kept above 2, so a closed standard stream never
 // becomes a data file by accident and keeps failing as closed.
@@ -45,14 +44,11 @@ int OpenForReading(const char* name) {
 
 }  // namespace
 
-void SetReadBufferSize(std::size_t size) { read_buffer_size = size > 0 ? size : 1; }
-std::size_t ReadBufferSize() { return read_buffer_size; }
-
-ByteFile::ByteFile(const char* name)
+ByteFile::ByteFile(const char* name, std::size_t block_size)
     : fd_(OpenForReading(name)),
-      buffer_(new uint8_t[1 + read_buffer_size + kReadSlack]),
+      buffer_(new uint8_t[1 + std::max<std::size_t>(block_size, 1) + kReadSlack]),
       base_(buffer_.get()),
-      block_size_(read_buffer_size),
+      block_size_(std::max<std::size_t>(block_size, 1)),
       next_(base_ + 1),
       end_(next_) {}
 

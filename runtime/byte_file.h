@@ -14,19 +14,19 @@
 
 namespace runtime {
 
-// The size of the block that each file read asks the system for. Tests set tiny sizes to
-// exercise every block boundary; the default suits large files.
+// The size of the block that each file read asks the system for, unless the reader is given
+// another: it suits large files. Tests give tiny sizes, which put every kind of token on a
+// block boundary.
 inline constexpr std::size_t kDefaultReadBufferSize = std::size_t{128} * 1024;
-void SetReadBufferSize(std::size_t size);
-std::size_t ReadBufferSize();
 
 class FileImage;
 
 class ByteFile {
  public:
-  // Opens name for reading only. A missing file, a directory in its place or any refusal ends
-  // the run with the I/O failure for it.
-  explicit ByteFile(const char* name);
+  // Opens name for reading only, to be read block_size bytes at a time (0 counts as 1). A
+  // missing file, a directory in its place or any refusal ends the run with the I/O failure
+  // for it.
+  explicit ByteFile(const char* name, std::size_t block_size = kDefaultReadBufferSize);
   // Reads the bytes of image, which must outlive the reader, as if they were the file: every
   // byte is buffered from the start, and no system call is made.
   explicit ByteFile(const FileImage& image);

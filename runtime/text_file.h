@@ -19,7 +19,9 @@ inline constexpr std::size_t kLongestIntegerRun = 32;
 
 class TextFile {
  public:
-  explicit TextFile(const char* name) : file_(name) {}
+  // Opens name, to be read block_size bytes at a time, as ByteFile does.
+  explicit TextFile(const char* name, std::size_t block_size = kDefaultReadBufferSize)
+      : file_(name, block_size) {}
   // Reads the bytes of image (which must outlive the reader) as the file.
   explicit TextFile(const FileImage& image) : file_(image) {}
 

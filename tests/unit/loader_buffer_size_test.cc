@@ -61,25 +61,23 @@ struct Tables {
 // file is loaded even when the stat file failed, so that its loader is compared too.
 Tables Load(const std::string& stat_file, const std::string& question_file,
             std::size_t buffer_size) {
-  runtime::SetReadBufferSize(buffer_size);
   creast_u::InitCreatureTables();
   creaques::InitQuestionTables();
   Tables tables;
   std::optional<runtime::RunFailure> failure;
   try {
-    creast_u::LoadCreatureStats(stat_file.c_str());
+    creast_u::LoadCreatureStats(stat_file.c_str(), buffer_size);
   } catch (const runtime::RunFailure& raised) {
     failure = raised;
   }
   tables.stat_failure = Describe(failure);
   failure.reset();
   try {
-    creaques::LoadQuestions(question_file.c_str());
+    creaques::LoadQuestions(question_file.c_str(), buffer_size);
   } catch (const runtime::RunFailure& raised) {
     failure = raised;
   }
   tables.question_failure = Describe(failure);
-  runtime::SetReadBufferSize(runtime::kDefaultReadBufferSize);
 
   using namespace creast_u;
   for (int32_t g = 0; g < StatGroupCount; ++g) tables.groups.push_back(StatGroups[g].name);

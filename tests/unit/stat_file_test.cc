@@ -54,14 +54,14 @@ std::string Tables() {
 
 class StatFileTest : public ::testing::TestWithParam<std::size_t> {
  protected:
-  void SetUp() override {
-    runtime::SetReadBufferSize(GetParam());
-    InitCreatureTables();
-  }
-  void TearDown() override { runtime::SetReadBufferSize(runtime::kDefaultReadBufferSize); }
+  void SetUp() override { InitCreatureTables(); }
 
   std::string Write(std::string_view bytes) { return dir_.Write("creastat.txt", bytes); }
-  void Load(std::string_view bytes) { LoadCreatureStats(Write(bytes).c_str()); }
+  // The file of bytes, read through blocks of the size under test.
+  runtime::TextFile Open(std::string_view bytes) {
+    return runtime::TextFile(Write(bytes).c_str(), GetParam());
+  }
+  void Load(std::string_view bytes) { LoadCreatureStats(Write(bytes).c_str(), GetParam()); }
 
   TempDir dir_;
 };
@@ -105,7 +105,7 @@ TEST_P(StatFileTest, ReadWordSplitsAtBlanksAndStopsAtCtrlZ) {
        104},
   };
   for (const Case& c : cases) {
-    runtime::TextFile file(Write(c.bytes).c_str());
+    runtime::TextFile file = Open(c.bytes);
     std::vector<Word> words;
     std::string word;
     uint64_t offset;
@@ -121,7 +121,7 @@ TEST_P(StatFileTest, ReadWordSplitsAtBlanksAndStopsAtCtrlZ) {
 }
 
 TEST_P(StatFileTest, ReadWordConsumesExactlyTheBlankAfterTheWord) {
-  runtime::TextFile file(Write("  ab \t7").c_str());
+  runtime::TextFile file = Open("  ab \t7");
   std::string word;
   ReadWord(file, word);
   EXPECT_EQ(word, "ab");
@@ -227,7 +227,7 @@ TEST_P(StatFileTest, MalformedValueFailsAndKeepsTheRecordsBeforeIt) {
 
 TEST_P(StatFileTest, MissingFileIsFileNotFound) {
   try {
-    LoadCreatureStats(dir_.File("creastat.txt").c_str());
+    LoadCreatureStats(dir_.File("creastat.txt").c_str(), GetParam());
     ADD_FAILURE() << "no failure";
   } catch (const runtime::RunFailure& failure) {
     EXPECT_EQ(failure.kind, "EInOutError");
@@ -298,14 +298,12 @@ TEST(StatFileBlockEndTest, EveryRecordReadsAsThroughTheSmallestBuffer) {
   TempDir dir;
   std::string file = dir.Write("creastat.txt", bytes);
   auto load = [&file](std::size_t size) {
-    runtime::SetReadBufferSize(size);
     InitCreatureTables();
-    LoadCreatureStats(file.c_str());
+    LoadCreatureStats(file.c_str(), size);
     return Tables();
   };
   const std::string expected = load(1);
   for (std::size_t size = 33; size <= 100; ++size) EXPECT_EQ(load(size), expected) << size;
-  runtime::SetReadBufferSize(runtime::kDefaultReadBufferSize);
   EXPECT_EQ(load(runtime::kDefaultReadBufferSize), expected);
 }
 

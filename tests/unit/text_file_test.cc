@@ -8,6 +8,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -27,14 +28,14 @@ using testing_support::TempDir;
 
 class TextFileTest : public ::testing::TestWithParam<std::size_t> {
  protected:
-  void SetUp() override { runtime::SetReadBufferSize(GetParam()); }
-  void TearDown() override { runtime::SetReadBufferSize(runtime::kDefaultReadBufferSize); }
-
-  std::string Write(std::string_view bytes) { return dir_.Write("creastat.txt", bytes); }
+  // A text file holding bytes, read through blocks of the size under test.
+  TextFile Open(std::string_view bytes) {
+    return TextFile(dir_.Write("creastat.txt", bytes).c_str(), GetParam());
+  }
 
   // Every character a text file holding bytes gives before its end.
   std::string Characters(std::string_view bytes) {
-    TextFile file(Write(bytes).c_str());
+    TextFile file = Open(bytes);
     std::string read;
     while (!file.AtEnd()) read.push_back(static_cast<char>(file.Get()));
     EXPECT_TRUE(file.AtEnd());  // the end stays the end
@@ -56,6 +57,20 @@ TEST_P(TextFileTest, EndsAtTheLastByteOrTheFirstCtrlZ) {
                        "def\x1A"),
             "abc");
   EXPECT_EQ(Characters(std::string(40, 'x') + "\x1A" + std::string(40, 'y')), std::string(40, 'x'));
+}
+
+// The block size under test is what each read takes, so that the tests above do meet block
+// boundaries.
+TEST_P(TextFileTest, ReadsOneBlockOfTheGivenSizeAtATime) {
+  const std::string bytes(300, 'x');
+  TextFile file = Open(bytes);
+  std::size_t blocks = 0;
+  while (!file.AtEnd()) {
+    EXPECT_EQ(file.Available(), std::min(GetParam(), bytes.size() - file.Position()));
+    file.Take(file.Available());
+    ++blocks;
+  }
+  EXPECT_EQ(blocks, (bytes.size() + GetParam() - 1) / GetParam());
 }
 
 // One integer read and what it leaves behind.
@@ -87,7 +102,7 @@ TEST_P(TextFileTest, ReadIntegerSkipsBlanksAndLeavesTheEndingCharacter) {
       {"a sign counts in the 32", "+" + std::string(30, '0') + "5" + "6", 5, "6"},
   };
   for (const IntegerCase& c : cases) {
-    TextFile file(Write(c.bytes).c_str());
+    TextFile file = Open(c.bytes);
     EXPECT_EQ(ReadInteger(file), c.value) << c.what;
     std::string rest;
     while (!file.AtEnd()) rest.push_back(static_cast<char>(file.Get()));
@@ -96,7 +111,7 @@ TEST_P(TextFileTest, ReadIntegerSkipsBlanksAndLeavesTheEndingCharacter) {
 }
 
 TEST_P(TextFileTest, SuccessiveIntegersAcrossLines) {
-  TextFile file(Write("1 -2\r\n\t$10\r\n0x1f   +9\r\n").c_str());
+  TextFile file = Open("1 -2\r\n\t$10\r\n0x1f   +9\r\n");
   std::vector<int32_t> values;
   for (int i = 0; i < 6; ++i) values.push_back(ReadInteger(file));
   EXPECT_EQ(values, (std::vector<int32_t>{1, -2, 16, 31, 9, 0}));
@@ -114,7 +129,7 @@ TEST_P(TextFileTest, BadValueIsInvalidNumericInput) {
       std::string(31, '0') + "x",  // the cut does not save a bad 32nd character
   };
   for (const std::string& value : bad) {
-    TextFile file(Write("  " + value + " 5").c_str());
+    TextFile file = Open("  " + value + " 5");
     try {
       ReadInteger(file);
       ADD_FAILURE() << "no failure for \"" << value << '"';
@@ -127,6 +142,13 @@ TEST_P(TextFileTest, BadValueIsInvalidNumericInput) {
 
 INSTANTIATE_TEST_SUITE_P(ReadBufferSizes, TextFileTest,
                          ::testing::Values(1, 2, 3, 17, runtime::kDefaultReadBufferSize));
+
+TEST(ByteFileBlockTest, ABlockSizeOfZeroReadsOneByteAtATime) {
+  TempDir dir;
+  runtime::ByteFile file(dir.Write("plain", "xy").c_str(), 0);
+  ASSERT_FALSE(file.AtEnd());
+  EXPECT_EQ(file.Available(), 1u);
+}
 
 // Opening fails with the I/O code of the reason, through the one table of system errors.
 class OpenFailureTest : public ::testing::Test {

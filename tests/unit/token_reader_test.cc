@@ -24,12 +24,11 @@ const std::size_t kBufferSizes[] = {1, 2, 3, 17, runtime::kDefaultReadBufferSize
 
 class TokenReaderTest : public ::testing::Test {
  protected:
-  void TearDown() override { runtime::SetReadBufferSize(runtime::kDefaultReadBufferSize); }
-
-  // Reads every token of path until the empty one; the empty token must come at the end of
-  // the file and nowhere else.
-  static std::vector<std::string> ReadAll(const std::string& path, std::size_t limit) {
-    runtime::ByteFile file(path.c_str());
+  // Reads every token of path, through blocks of block_size bytes, until the empty one; the
+  // empty token must come at the end of the file and nowhere else.
+  static std::vector<std::string> ReadAll(const std::string& path, std::size_t block_size,
+                                          std::size_t limit) {
+    runtime::ByteFile file(path.c_str(), block_size);
     std::vector<std::string> tokens;
     std::string token;
     for (;;) {
@@ -136,10 +135,9 @@ TEST_F(TokenReaderTest, EveryDocumentedShapeAtEveryBufferSize) {
       {"a word after a quote mid-word, then a bracket", "a\"b\"<c>", {"a\"b", "<c>"}},
   };
   for (std::size_t size : kBufferSizes) {
-    runtime::SetReadBufferSize(size);
     for (const TokenCase& c : cases) {
       std::string path = dir_.Write("tokens.txt", c.input);
-      EXPECT_EQ(ReadAll(path, c.input.size()), c.tokens)
+      EXPECT_EQ(ReadAll(path, size, c.input.size()), c.tokens)
           << c.what << ", read buffer of " << size << " bytes";
     }
   }
@@ -237,8 +235,7 @@ TEST_F(TokenReaderTest, AgreesWithAByteAtATimeReaderOnRandomInputs) {
     } while (!token.empty());
 
     for (std::size_t size : sizes) {
-      runtime::SetReadBufferSize(size);
-      runtime::ByteFile file(path.c_str());
+      runtime::ByteFile file(path.c_str(), size);
       std::vector<std::string> tokens;
       std::vector<uint64_t> starts;
       do {
@@ -259,10 +256,10 @@ TEST_F(TokenReaderTest, LongTokensSpanBlocks) {
   const std::string text(7000, 'q');
   const std::string input = word + " \"" + text + "\t" + text + "\";<" + text + ">" + word;
   for (std::size_t size : kBufferSizes) {
-    runtime::SetReadBufferSize(size);
     std::string path = dir_.Write("long.txt", input);
-    EXPECT_EQ(ReadAll(path, input.size()), (std::vector<std::string>{word, "\"" + text + " " + text,
-                                                                     ";", "<" + text + ">", word}))
+    EXPECT_EQ(
+        ReadAll(path, size, input.size()),
+        (std::vector<std::string>{word, "\"" + text + " " + text, ";", "<" + text + ">", word}))
         << "read buffer of " << size << " bytes";
   }
 }
