@@ -2,8 +2,8 @@
 //
 // A small fixed stat table is loaded first, so that effects are recognised. The input is
 // written as the question file and then
-//  - cut into tokens by the token reader, which must give exactly the tokens and start
-//    offsets of a model that follows the reader's steps one byte at a time, with no fast path;
+//  - cut into tokens by the token reader, which must give exactly the tokens, start offsets
+//    and end positions of the byte-at-a-time model (tests/support/models.h);
 //  - loaded into the questionnaire tables, which must hold their invariants (counts within
 //    capacities, the options' questions never decreasing, every effect on a stored option and
 //    a stored stat) and equal the model's tables; the only failure allowed is the malformed
@@ -20,6 +20,7 @@
 #include "runtime/byte_file.h"
 #include "runtime/failure.h"
 #include "runtime/integer_text.h"
+#include "tests/support/models.h"
 
 namespace {
 
@@ -34,76 +35,6 @@ constexpr std::string_view kStatFile =
     "Cat Mind Cunning 5\r\nCat Body Fluff 3\r\nDog Body Strength 7\r\nDog Mind Loyalty -2\r\n"
     "Owl Mind x 1\r\nOwl Body 7 4\r\n";
 
-bool IsDelimiter(unsigned char c) { return c == ';' || c == ',' || c == ':' || c == '='; }
-
-// The token reader's steps, one byte at a time.
-struct ModelReader {
-  std::string_view bytes;
-  std::size_t at = 0;
-
-  bool AtEnd() const { return at >= bytes.size(); }
-
-  std::string Next(uint64_t& start) {
-    enum { kPlain, kBracket, kDouble, kSingle } mode = kPlain;
-    bool at_start = true, closed = false;
-    int control_run = 0;
-    std::string token;
-    start = bytes.size();
-    while (at < bytes.size()) {
-      unsigned char c = static_cast<unsigned char>(bytes[at++]);
-      if (c == '"') {
-        if (mode == kPlain) {
-          mode = kDouble;
-        } else if (mode == kDouble) {
-          mode = kPlain;
-          closed = true;
-          continue;
-        }
-      } else if (c == '\'') {
-        if (mode == kPlain) {
-          mode = kSingle;
-          c = '"';
-        } else if (mode == kSingle) {
-          mode = kPlain;
-          closed = true;
-          continue;
-        }
-      } else if (c == '<' && mode == kPlain) {
-        if (!at_start) {
-          --at;
-          return token;
-        }
-        mode = kBracket;
-      } else if (c == '>' && mode == kBracket) {
-        mode = kPlain;
-        closed = true;
-      } else if (IsDelimiter(c) && mode == kPlain && !at_start) {
-        --at;
-        return token;
-      }
-      if (c == '\t') c = ' ';
-      if (c < ' ') {
-        if (control_run > 0) {
-          ++control_run;
-          continue;
-        }
-        control_run = 1;
-        c = ' ';
-      } else {
-        control_run = 0;
-      }
-      if (c == ' ' && at_start) continue;
-      if (at_start) start = at - 1;
-      at_start = false;
-      if (c == ' ' && mode == kPlain) return token;
-      token += static_cast<char>(c);
-      if (mode == kPlain && IsDelimiter(c)) return token;
-      if (closed) return token;
-    }
-    return token;
-  }
-};
-
 struct ModelTables {
   std::vector<std::string> questions;
   std::vector<std::pair<int32_t, std::string>> options;
@@ -116,20 +47,24 @@ struct ModelTables {
   }
 
   explicit ModelTables(std::string_view bytes) {
-    ModelReader reader{bytes};
-    uint64_t ignored;
+    testing_support::TokenModel reader(bytes);
+    auto next = [&reader] {
+      std::string token;
+      reader.Next(token);
+      return token;
+    };
     while (!reader.AtEnd()) {
-      std::string t = reader.Next(ignored);
+      std::string t = next();
       if (t == "?") {
-        std::string text = Unquoted(reader.Next(ignored));
+        std::string text = Unquoted(next());
         if (questions.size() < cq::MaxQuestions) questions.push_back(text);
       } else if (t == ":" || t == "-") {
-        std::string text = Unquoted(reader.Next(ignored));
+        std::string text = Unquoted(next());
         if (options.size() < cq::MaxOptions && !questions.empty()) {
           options.emplace_back(static_cast<int32_t>(questions.size() - 1), text);
         }
       } else if (int32_t s = creast_u::FindStat(t); s >= 0) {
-        std::string v = reader.Next(ignored);
+        std::string v = next();
         std::optional<int32_t> value = runtime::ParseInteger(v);
         if (!value) {
           bad_value = v;
@@ -145,17 +80,16 @@ struct ModelTables {
 
 void CheckTokens(const std::string& path, std::string_view bytes, std::size_t block_size) {
   runtime::ByteFile file(path.c_str(), block_size);
-  ModelReader model{bytes};
-  std::string token;
+  testing_support::TokenModel model(bytes);
+  std::string token, expected;
   uint64_t last_start = 0;
   while (!file.AtEnd()) {
     Check(!model.AtEnd(), "the reader has bytes left where the model has none");
     uint64_t start = cq::ReadToken(file, token);
-    uint64_t model_start;
-    std::string expected = model.Next(model_start);
+    uint64_t model_start = model.Next(expected);
     Check(token == expected, "a token differs from the model");
     Check(start == model_start, "a token's start offset differs from the model");
-    Check(file.Position() == model.at, "the reader stops at another place than the model");
+    Check(file.Position() == model.position(), "the reader stops at another place than the model");
     Check(start >= last_start, "token start offsets go back");
     last_start = start;
     for (char c : token) {

@@ -6,6 +6,7 @@
 #include "checker/check.h"
 #include "profiles/creast_u.h"
 #include "questionnaire/creaques.h"
+#include "tests/support/models.h"
 #include "tests/support/run_program.h"
 #include "tests/support/synthetic_data.h"
 #include "tests/support/test_files.h"
@@ -14,34 +15,7 @@ namespace {
 
 // Everything the loaders fill, written out.
 std::string Tables() {
-  std::string out;
-  auto add = [&out](const auto&... parts) {
-    ((out += std::string(parts) + " "), ...);
-    out += "\n";
-  };
-  using std::to_string;
-  for (int32_t g = 0; g < creast_u::StatGroupCount; ++g) add("group", creast_u::StatGroups[g].name);
-  for (int32_t s = 0; s < creast_u::StatCount; ++s) {
-    add("stat", creast_u::Stats[s].name, to_string(creast_u::Stats[s].group));
-  }
-  for (int32_t c = 0; c < creast_u::CreatureCount; ++c) {
-    add("creature", creast_u::Creatures[c].name);
-    for (int32_t s = 0; s < creast_u::StatCount; ++s) {
-      add(to_string(creast_u::CreatureValues[c][s]));
-    }
-    for (int32_t g = 0; g < creast_u::StatGroupCount; ++g) {
-      add(to_string(creast_u::CreatureGroupMax[c][g]));
-    }
-  }
-  for (int32_t q = 0; q < creaques::QuestionCount; ++q) add("question", creaques::Questions[q]);
-  for (int32_t o = 0; o < creaques::OptionCount; ++o) {
-    add("option", to_string(creaques::Options[o].question), creaques::Options[o].text);
-  }
-  for (int32_t e = 0; e < creaques::EffectCount; ++e) {
-    const creaques::Effect& effect = creaques::Effects[e];
-    add("effect", to_string(effect.option), to_string(effect.stat), to_string(effect.value));
-  }
-  return out;
+  return testing_support::ProfileTables() + "\n" + testing_support::QuestionTables();
 }
 
 void ExpectSameTables(const std::string& folder) {

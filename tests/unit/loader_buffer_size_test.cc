@@ -26,6 +26,7 @@
 #include "questionnaire/question_tables.h"
 #include "runtime/byte_file.h"
 #include "runtime/failure.h"
+#include "tests/support/models.h"
 #include "tests/support/run_program.h"
 #include "tests/support/synthetic_data.h"
 #include "tests/support/test_files.h"
@@ -36,93 +37,43 @@ namespace fs = std::filesystem;
 
 const std::size_t kSmallBufferSizes[] = {1, 2, 3, 17, 100};
 
-// The failure that ended a load, as the report shows it, or nothing.
-std::optional<std::string> Describe(const std::optional<runtime::RunFailure>& failure) {
-  if (!failure) return std::nullopt;
+// The failure that ended a load, as the report shows it, or "loaded".
+std::string Describe(const std::optional<runtime::RunFailure>& failure) {
+  if (!failure) return "loaded";
   return failure->kind + ": " + failure->message + " at " +
          std::to_string(static_cast<uint32_t>(failure->site));
 }
 
-// Everything the two loaders leave in the tables, and how each load ended.
-struct Tables {
-  std::optional<std::string> stat_failure;
-  std::vector<std::string> groups;
-  std::vector<std::string> stats;  // name and group index
-  std::vector<std::string> creatures;
-  std::vector<std::vector<int32_t>> values;        // used creatures x used stats
-  std::vector<std::vector<int32_t>> group_maxima;  // used creatures x used groups
-  std::optional<std::string> question_failure;
-  std::vector<std::string> questions;
-  std::vector<std::string> options;  // question index, selected flag and text
-  std::vector<std::string> effects;  // option, stat and value
-};
-
 // Loads the stat file and then the question file, as a run does, except that the question
-// file is loaded even when the stat file failed, so that its loader is compared too.
-Tables Load(const std::string& stat_file, const std::string& question_file,
-            std::size_t buffer_size) {
+// file is loaded even when the stat file failed, so that its loader is compared too; returns
+// how each load ended and everything the two leave in the tables.
+std::string Load(const std::string& stat_file, const std::string& question_file,
+                 std::size_t buffer_size) {
   creast_u::InitCreatureTables();
   creaques::InitQuestionTables();
-  Tables tables;
   std::optional<runtime::RunFailure> failure;
   try {
     creast_u::LoadCreatureStats(stat_file.c_str(), buffer_size);
   } catch (const runtime::RunFailure& raised) {
     failure = raised;
   }
-  tables.stat_failure = Describe(failure);
+  std::string tables = "stat file: " + Describe(failure) + "\n" + testing_support::ProfileTables();
   failure.reset();
   try {
     creaques::LoadQuestions(question_file.c_str(), buffer_size);
   } catch (const runtime::RunFailure& raised) {
     failure = raised;
   }
-  tables.question_failure = Describe(failure);
-
-  using namespace creast_u;
-  for (int32_t g = 0; g < StatGroupCount; ++g) tables.groups.push_back(StatGroups[g].name);
-  for (int32_t s = 0; s < StatCount; ++s) {
-    tables.stats.push_back(Stats[s].name + " in " + std::to_string(Stats[s].group));
-  }
-  for (int32_t c = 0; c < CreatureCount; ++c) {
-    tables.creatures.push_back(Creatures[c].name);
-    tables.values.emplace_back(CreatureValues[c].begin(), CreatureValues[c].begin() + StatCount);
-    tables.group_maxima.emplace_back(CreatureGroupMax[c].begin(),
-                                     CreatureGroupMax[c].begin() + StatGroupCount);
-  }
-  using namespace creaques;
-  tables.questions.assign(Questions.begin(), Questions.begin() + QuestionCount);
-  for (int32_t o = 0; o < OptionCount; ++o) {
-    tables.options.push_back(std::to_string(Options[o].question) + " " +
-                             std::to_string(Options[o].selected) + " " + Options[o].text);
-  }
-  for (int32_t e = 0; e < EffectCount; ++e) {
-    tables.effects.push_back(std::to_string(Effects[e].option) + " " +
-                             std::to_string(Effects[e].stat) + " " +
-                             std::to_string(Effects[e].value));
-  }
-  return tables;
-}
-
-void ExpectSame(const Tables& expected, const Tables& actual) {
-  EXPECT_EQ(actual.stat_failure, expected.stat_failure);
-  EXPECT_EQ(actual.groups, expected.groups);
-  EXPECT_EQ(actual.stats, expected.stats);
-  EXPECT_EQ(actual.creatures, expected.creatures);
-  EXPECT_EQ(actual.values, expected.values);
-  EXPECT_EQ(actual.group_maxima, expected.group_maxima);
-  EXPECT_EQ(actual.question_failure, expected.question_failure);
-  EXPECT_EQ(actual.questions, expected.questions);
-  EXPECT_EQ(actual.options, expected.options);
-  EXPECT_EQ(actual.effects, expected.effects);
+  return tables + "\nquestion file: " + Describe(failure) + "\n" +
+         testing_support::QuestionTables();
 }
 
 // Loads the pair with every small buffer size and compares with the normal size.
 void ExpectSameAtEveryBufferSize(const std::string& stat_file, const std::string& question_file) {
-  const Tables expected = Load(stat_file, question_file, runtime::kDefaultReadBufferSize);
+  const std::string expected = Load(stat_file, question_file, runtime::kDefaultReadBufferSize);
   for (std::size_t size : kSmallBufferSizes) {
-    SCOPED_TRACE("read buffer of " + std::to_string(size) + " bytes");
-    ExpectSame(expected, Load(stat_file, question_file, size));
+    EXPECT_EQ(Load(stat_file, question_file, size), expected)
+        << "read buffer of " << size << " bytes";
   }
 }
 

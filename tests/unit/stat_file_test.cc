@@ -12,45 +12,15 @@
 #include "profiles/profile_tables.h"
 #include "runtime/byte_file.h"
 #include "runtime/failure.h"
+#include "tests/support/models.h"
 #include "tests/support/test_files.h"
 
 namespace {
 
 using namespace creast_u;
 using testing_support::Bytes;
+using testing_support::ProfileTables;
 using testing_support::TempDir;
-
-// The tables in short: groups, stats with their group, creatures, the values given and the
-// group maxima above 1, all by name, in table order.
-std::string Tables() {
-  std::string out = "groups:";
-  for (int32_t g = 0; g < StatGroupCount; ++g) out += " " + StatGroups[g].name;
-  out += " | stats:";
-  for (int32_t s = 0; s < StatCount; ++s) {
-    out += " " + Stats[s].name + "/" + StatGroups[Stats[s].group].name;
-  }
-  out += " | creatures:";
-  for (int32_t c = 0; c < CreatureCount; ++c) out += " " + Creatures[c].name;
-  out += " | values:";
-  for (int32_t c = 0; c < CreatureCount; ++c) {
-    for (int32_t s = 0; s < StatCount; ++s) {
-      if (CreatureValues[c][s] != NoValue) {
-        out += " " + Creatures[c].name + "." + Stats[s].name + "=" +
-               std::to_string(CreatureValues[c][s]);
-      }
-    }
-  }
-  out += " | max:";
-  for (int32_t c = 0; c < CreatureCount; ++c) {
-    for (int32_t g = 0; g < StatGroupCount; ++g) {
-      if (CreatureGroupMax[c][g] != 1) {
-        out += " " + Creatures[c].name + "." + StatGroups[g].name + "=" +
-               std::to_string(CreatureGroupMax[c][g]);
-      }
-    }
-  }
-  return out;
-}
 
 class StatFileTest : public ::testing::TestWithParam<std::size_t> {
  protected:
@@ -208,7 +178,8 @@ TEST_P(StatFileTest, LoadsRecordsAndTheirEdgeCases) {
     for (const std::string& bytes : {c.bytes, c.bytes + std::string(64, ' ')}) {
       InitCreatureTables();
       Load(bytes);
-      EXPECT_EQ(Tables(), c.tables) << c.what << (bytes.size() > c.bytes.size() ? ", padded" : "");
+      EXPECT_EQ(ProfileTables(), c.tables)
+          << c.what << (bytes.size() > c.bytes.size() ? ", padded" : "");
     }
   }
 }
@@ -222,7 +193,8 @@ TEST_P(StatFileTest, MalformedValueFailsAndKeepsTheRecordsBeforeIt) {
     EXPECT_EQ(failure.message, "Invalid numeric input");
   }
   // The record with the bad value fails before it registers any of its names.
-  EXPECT_EQ(Tables(), "groups: G | stats: A/G | creatures: Cat | values: Cat.A=5 | max: Cat.G=5");
+  EXPECT_EQ(ProfileTables(),
+            "groups: G | stats: A/G | creatures: Cat | values: Cat.A=5 | max: Cat.G=5");
 }
 
 TEST_P(StatFileTest, MissingFileIsFileNotFound) {
@@ -300,7 +272,7 @@ TEST(StatFileBlockEndTest, EveryRecordReadsAsThroughTheSmallestBuffer) {
   auto load = [&file](std::size_t size) {
     InitCreatureTables();
     LoadCreatureStats(file.c_str(), size);
-    return Tables();
+    return ProfileTables();
   };
   const std::string expected = load(1);
   for (std::size_t size = 33; size <= 100; ++size) EXPECT_EQ(load(size), expected) << size;

@@ -1,6 +1,6 @@
 // The question file's token reader: every documented token shape, read through buffers of
-// several sizes (block boundaries must never change a token), and a byte-at-a-time reference
-// reader compared with it on random inputs.
+// several sizes (block boundaries must never change a token), and the byte-at-a-time model
+// (tests/support/models.h) compared with it on random inputs.
 #include "questionnaire/token_reader.h"
 
 #include <gtest/gtest.h>
@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "runtime/byte_file.h"
+#include "tests/support/models.h"
 #include "tests/support/test_files.h"
 
 namespace {
@@ -143,75 +144,6 @@ TEST_F(TokenReaderTest, EveryDocumentedShapeAtEveryBufferSize) {
   }
 }
 
-// The reader written out plainly: one byte at a time from a string, every numbered rule in
-// order. Returns the offset of the token's first character (the end, for an empty token).
-uint64_t ReferenceToken(const std::string& in, std::size_t& pos, std::string& token) {
-  enum Mode { kPlain, kBracket, kDoubleQuoted, kSingleQuoted };
-  auto is_delimiter = [](unsigned char c) { return c == ';' || c == ',' || c == ':' || c == '='; };
-  token.clear();
-  Mode mode = kPlain;
-  bool at_start = true;
-  bool closed = false;
-  int control_run = 0;
-  uint64_t start = 0;
-  while (pos < in.size()) {
-    unsigned char c = static_cast<unsigned char>(in[pos++]);  // 1
-    if (c == '"') {                                           // 2
-      if (mode == kPlain) {
-        mode = kDoubleQuoted;
-      } else if (mode == kDoubleQuoted) {
-        mode = kPlain;
-        closed = true;
-        continue;
-      }
-    }
-    if (c == '\'') {  // 3
-      if (mode == kPlain) {
-        mode = kSingleQuoted;
-        c = '"';
-      } else if (mode == kSingleQuoted) {
-        mode = kPlain;
-        closed = true;
-        continue;
-      }
-    }
-    if (c == '<' && mode == kPlain) {  // 4
-      if (!at_start) {
-        --pos;
-        return start;
-      }
-      mode = kBracket;
-    }
-    if (c == '>' && mode == kBracket) {  // 5
-      mode = kPlain;
-      closed = true;
-    }
-    if (is_delimiter(c) && mode == kPlain && !at_start) {  // 6
-      --pos;
-      return start;
-    }
-    if (c == '\t') c = ' ';  // 7
-    if (c < 32) {            // 8
-      if (control_run > 0) {
-        ++control_run;
-        continue;
-      }
-      control_run = 1;
-      c = ' ';
-    } else {
-      control_run = 0;
-    }
-    if (c == ' ' && at_start) continue;  // 9
-    if (at_start) start = pos - 1;
-    at_start = false;                                     // 10
-    if (c == ' ' && mode == kPlain) return start;         // 11
-    token.push_back(static_cast<char>(c));                // 12
-    if (mode == kPlain && is_delimiter(c)) return start;  // 13
-    if (closed) return start;                             // 14
-  }                                                       // 15
-  return at_start ? pos : start;
-}
-
 TEST_F(TokenReaderTest, AgreesWithAByteAtATimeReaderOnRandomInputs) {
   // Rich in everything that changes the reader's course.
   const std::string alphabet = "\"\"''<<>>;,:= \t\r\n\x1A\0\x01\xFF\x80?-ab"s;
@@ -225,27 +157,31 @@ TEST_F(TokenReaderTest, AgreesWithAByteAtATimeReaderOnRandomInputs) {
     for (int n = length(random); n > 0; --n) input.push_back(alphabet[pick(random)]);
     std::string path = dir_.Write("random.txt", input);
 
+    // Each token, where it starts, and where the reader stops after it.
     std::vector<std::string> expected_tokens;
-    std::vector<uint64_t> expected_starts;
-    std::size_t pos = 0;
+    std::vector<uint64_t> expected_starts, expected_ends;
+    testing_support::TokenModel model(input);
     std::string token;
     do {
-      expected_starts.push_back(ReferenceToken(input, pos, token));
+      expected_starts.push_back(model.Next(token));
       expected_tokens.push_back(token);
+      expected_ends.push_back(model.position());
     } while (!token.empty());
 
     for (std::size_t size : sizes) {
       runtime::ByteFile file(path.c_str(), size);
       std::vector<std::string> tokens;
-      std::vector<uint64_t> starts;
+      std::vector<uint64_t> starts, ends;
       do {
         starts.push_back(creaques::ReadToken(file, token));
         tokens.push_back(token);
+        ends.push_back(file.Position());
       } while (!token.empty() && tokens.size() <= input.size());
-      ASSERT_EQ(tokens, expected_tokens)
-          << "input " << testing::PrintToString(input) << ", read buffer of " << size << " bytes";
-      ASSERT_EQ(starts, expected_starts)
-          << "input " << testing::PrintToString(input) << ", read buffer of " << size << " bytes";
+      const std::string where =
+          "input " + testing::PrintToString(input) + ", read buffer of " + std::to_string(size);
+      ASSERT_EQ(tokens, expected_tokens) << where;
+      ASSERT_EQ(starts, expected_starts) << where;
+      ASSERT_EQ(ends, expected_ends) << where;
     }
   }
 }
