@@ -1,5 +1,6 @@
-// Faults around the program: standard streams that fail, data files that cannot be read, a
-// current folder that is gone. Each run must end with status 1, never by a signal, with the
+// Faults around the program: standard streams that fail (standard output closed, on a full
+// device, or a pipe nobody reads), data files that cannot be read, a current folder that is
+// gone. Each run must end with status 1, never by a signal, with the
 // failure report on standard output as far as standard output still works.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -7,6 +8,7 @@
 
 #include <filesystem>
 #include <string>
+#include <tuple>
 
 #include "tests/support/run_program.h"
 #include "tests/support/test_files.h"
@@ -37,30 +39,63 @@ ProgramRun RunCreatest(const ProgramOptions& options) {
   return RunProgram(testing_support::CreatestPath(), options);
 }
 
-TEST(StandardOutputFault, FullDeviceEndsWithStatus1) {
+// Standard output that cannot be written, whether the failing write is the final flush (a
+// small output, which stays in the buffer until the end) or comes during the run (an output
+// larger than the console's buffer of 64 KiB). The program starts with SIGPIPE at its
+// default action, as from a shell, and must end with status 1 all the same.
+enum class Unwritable { kNoReader, kFullDevice, kClosed };
+enum class OutputSize { kFinalFlushOnly, kMoreThanOneBuffer };
+
+class UnwritableOutput : public ::testing::TestWithParam<std::tuple<Unwritable, OutputSize>> {};
+
+TEST_P(UnwritableOutput, EndsWithStatus1) {
+  const auto [unwritable, size] = GetParam();
   TempDir dir;
-  WriteData(dir);
+  dir.Write("creaques.txt", kQuestionFile);
+  if (size == OutputSize::kFinalFlushOnly) {
+    dir.Write("creastat.txt", kStatFile);
+  } else {
+    // 64 creatures with names of 2000 bytes: the totals alone overflow the output buffer.
+    std::string stats;
+    for (int i = 0; i < 64; ++i) stats += std::to_string(i) + std::string(2000, 'n') + " G A 1\r\n";
+    dir.Write("creastat.txt", stats);
+  }
   ProgramOptions options;
   options.cwd = dir.path();
   options.input = "1 ";
-  options.stdout_kind = Stream::kPath;
-  options.stdout_path = "/dev/full";
+  switch (unwritable) {
+    case Unwritable::kNoReader:
+      options.output_limit = 0;  // the test closes its end of the pipe before reading any
+      break;
+    case Unwritable::kFullDevice:
+      if (access("/dev/full", W_OK) != 0) GTEST_SKIP() << "no /dev/full here";
+      options.stdout_kind = Stream::kPath;
+      options.stdout_path = "/dev/full";
+      break;
+    case Unwritable::kClosed:
+      options.stdout_kind = Stream::kClosed;
+      break;
+  }
   ProgramRun run = RunCreatest(options);
   EXPECT_EQ(run.signal, 0);
   EXPECT_EQ(run.status, 1);
 }
 
-TEST(StandardOutputFault, ClosedEndsWithStatus1) {
-  TempDir dir;
-  WriteData(dir);
-  ProgramOptions options;
-  options.cwd = dir.path();
-  options.input = "1 ";
-  options.stdout_kind = Stream::kClosed;
-  ProgramRun run = RunCreatest(options);
-  EXPECT_EQ(run.signal, 0);
-  EXPECT_EQ(run.status, 1);
+std::string UnwritableOutputName(
+    const ::testing::TestParamInfo<UnwritableOutput::ParamType>& info) {
+  const char* const kinds[] = {"NoReader", "FullDevice", "Closed"};
+  const char* const sizes[] = {"FinalFlushOnly", "MoreThanOneBuffer"};
+  return std::string(kinds[static_cast<int>(std::get<0>(info.param))]) + "_" +
+         sizes[static_cast<int>(std::get<1>(info.param))];
 }
+
+INSTANTIATE_TEST_SUITE_P(Cases, UnwritableOutput,
+                         ::testing::Combine(::testing::Values(Unwritable::kNoReader,
+                                                              Unwritable::kFullDevice,
+                                                              Unwritable::kClosed),
+                                            ::testing::Values(OutputSize::kFinalFlushOnly,
+                                                              OutputSize::kMoreThanOneBuffer)),
+                         UnwritableOutputName);
 
 // Output well beyond the console buffer and a pipe's capacity: 300 questions without options,
 // each of 1000 letters, so the program writes while the reader has already quit.
@@ -77,19 +112,6 @@ TEST(StandardOutputFault, ReaderQuittingMidwayEndsWithStatus1NotSigpipe) {
   EXPECT_EQ(run.signal, 0);
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.output, "Question #1: qqq");
-}
-
-// Small output stays in the buffer until exit, so the final flush is the write that fails.
-TEST(StandardOutputFault, ReaderGoneBeforeTheFinalFlushEndsWithStatus1) {
-  TempDir dir;
-  WriteData(dir);
-  ProgramOptions options;
-  options.cwd = dir.path();
-  options.input = "1 ";
-  options.output_limit = 0;
-  ProgramRun run = RunCreatest(options);
-  EXPECT_EQ(run.signal, 0);
-  EXPECT_EQ(run.status, 1);
 }
 
 // Pipes left non-blocking by the parent: the program must wait for an empty input pipe and a
