@@ -26,6 +26,16 @@ std::string_view GroupName(int32_t i) { return StatGroups[i].name; }
 std::string_view StatName(int32_t i) { return Stats[i].name; }
 std::string_view CreatureName(int32_t i) { return Creatures[i].name; }
 
+// Adds a new name at the end of its table and to the table's index: the index of the new
+// entry, or -1 when the table is full.
+template <typename Table, typename Index>
+int32_t AddName(Table& table, int32_t& count, Index& index, std::string_view name) {
+  if (count >= static_cast<int32_t>(table.size())) return -1;
+  table[count].name.assign(name);
+  index.Insert(name, count);
+  return count++;
+}
+
 }  // namespace
 
 void InitCreatureTables() {
@@ -52,11 +62,7 @@ void ResetUserValues() { UserValues.fill(NoValue); }
 
 int32_t FindOrAddGroup(std::string_view name) {
   int32_t found = group_index.Find(name, GroupName);
-  if (found >= 0) return found;
-  if (StatGroupCount >= MaxStatGroups) return -1;
-  StatGroups[StatGroupCount].name.assign(name);
-  group_index.Insert(name, StatGroupCount);
-  return StatGroupCount++;
+  return found >= 0 ? found : AddName(StatGroups, StatGroupCount, group_index, name);
 }
 
 int32_t FindOrAddStat(std::string_view name, std::string_view group) {
@@ -64,22 +70,16 @@ int32_t FindOrAddStat(std::string_view name, std::string_view group) {
   if (found >= 0) return found;
   int32_t g = FindOrAddGroup(group);
   if (g < 0) return -1;
-  if (StatCount >= MaxStats) return -1;
-  Stats[StatCount].name.assign(name);
-  Stats[StatCount].group = g;
-  stat_index.Insert(name, StatCount);
-  return StatCount++;
+  int32_t s = AddName(Stats, StatCount, stat_index, name);
+  if (s >= 0) Stats[s].group = g;
+  return s;
 }
 
 int32_t FindStat(std::string_view name) { return stat_index.Find(name, StatName); }
 
 int32_t FindOrAddCreature(std::string_view name) {
   int32_t found = creature_index.Find(name, CreatureName);
-  if (found >= 0) return found;
-  if (CreatureCount >= MaxCreatures) return -1;
-  Creatures[CreatureCount].name.assign(name);
-  creature_index.Insert(name, CreatureCount);
-  return CreatureCount++;
+  return found >= 0 ? found : AddName(Creatures, CreatureCount, creature_index, name);
 }
 
 void AddCreatureStat(std::string_view creature, std::string_view group, std::string_view stat,
