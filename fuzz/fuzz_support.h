@@ -1,5 +1,6 @@
 // Helpers shared by the fuzzers: a private scratch folder for the data files that the loaders
-// read by name, and checks that stop the fuzzer with a message.
+// read by name, files to refill and read back, and checks that stop the fuzzer with a
+// message.
 #pragma once
 
 #include <cstddef>
@@ -18,6 +19,12 @@ std::string ScratchFile(std::string_view name);
 
 // Writes bytes to the file at path, replacing it.
 void WriteFile(const std::string& path, std::string_view bytes);
+
+// Makes the file open at fd (a memory file, say) hold exactly bytes, and rewinds it.
+void Refill(int fd, std::string_view bytes);
+
+// Everything the file open at fd holds, read from its start.
+std::string ReadAll(int fd);
 
 // Stops the process with message when condition is false; libFuzzer records the input.
 void Check(bool condition, const char* message);

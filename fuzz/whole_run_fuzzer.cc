@@ -34,27 +34,6 @@ std::size_t block_size = runtime::kDefaultReadBufferSize;  // the run reads its 
 
 int RunWithBlockSize() { return interview::RunInterview(block_size); }
 
-void Refill(int fd, std::string_view bytes) {
-  Check(ftruncate(fd, 0) == 0 && lseek(fd, 0, SEEK_SET) == 0, "cannot empty a memory file");
-  while (!bytes.empty()) {
-    ssize_t written = write(fd, bytes.data(), bytes.size());
-    Check(written > 0, "cannot write a memory file");
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  Check(lseek(fd, 0, SEEK_SET) == 0, "cannot rewind a memory file");
-}
-
-std::string ReadAll(int fd) {
-  std::string bytes;
-  Check(lseek(fd, 0, SEEK_SET) == 0, "cannot rewind a memory file");
-  char buffer[65536];
-  ssize_t count;
-  while ((count = read(fd, buffer, sizeof buffer)) > 0) {
-    bytes.append(buffer, static_cast<std::size_t>(count));
-  }
-  return bytes;
-}
-
 bool IsHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'A' && c <= 'F'); }
 
 // True when report is one whole failure report: its header line, a message, CR LF.
@@ -109,14 +88,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   } else {
     unlink(interview::kQuestionFileName);
   }
-  Refill(input_fd, count == 3 ? parts[2] : std::string_view());
-  Refill(output_fd, {});
+  fuzz_support::Refill(input_fd, count == 3 ? parts[2] : std::string_view());
+  fuzz_support::Refill(output_fd, {});
   block_size = kBlockSizes[size % std::size(kBlockSizes)];
 
   console::Attach(input_fd, output_fd, /*terminal=*/size / 4 % 2 == 1);
   int status = runtime::RunAttached("createst", RunWithBlockSize);
   Check(fchdir(home_fd) == 0, "cannot go back to the fuzzer's folder");
-  std::string output = ReadAll(output_fd);
+  std::string output = fuzz_support::ReadAll(output_fd);
 
   Check(status == 0 || status == 1, "the run ends with a status other than 0 and 1");
   // The report begins after the last CR LF before its header's bare line feed.
