@@ -73,6 +73,18 @@ std::string ReadAll(int fd) {
   return bytes;
 }
 
+InputParts SplitParts(std::string_view input) {
+  InputParts split;
+  while (split.count < 2) {
+    std::size_t marker = input.find(InputParts::kMarker);
+    if (marker == std::string_view::npos) break;
+    split.parts[split.count++] = input.substr(0, marker);
+    input.remove_prefix(marker + InputParts::kMarker.size());
+  }
+  split.parts[split.count++] = input;
+  return split;
+}
+
 void Check(bool condition, const char* message) {
   if (condition) return;
   std::fprintf(stderr, "check failed: %s\n", message);

@@ -26,6 +26,16 @@ void Refill(int fd, std::string_view bytes);
 // Everything the file open at fd holds, read from its start.
 std::string ReadAll(int fd);
 
+// An input of up to three parts separated by the marker "%%%%": the stat file, the question
+// file and the keys (or standard input). count tells how many there are; with fewer markers
+// the later parts are missing.
+struct InputParts {
+  static constexpr std::string_view kMarker = "%%%%";
+  std::string_view parts[3];
+  int count = 0;
+};
+InputParts SplitParts(std::string_view input);
+
 // Stops the process with message when condition is false; libFuzzer records the input.
 void Check(bool condition, const char* message);
 

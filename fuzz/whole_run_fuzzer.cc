@@ -24,7 +24,6 @@ namespace {
 
 using fuzz_support::Check;
 
-constexpr std::string_view kMarker = "%%%%";
 constexpr std::size_t kBlockSizes[] = {1, 3, 64, runtime::kDefaultReadBufferSize};
 
 int input_fd = -1;
@@ -69,16 +68,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  std::string_view rest = fuzz_support::AsText(data, size);
-  std::string_view parts[3];
-  int count = 0;
-  while (count < 2) {
-    std::size_t marker = rest.find(kMarker);
-    if (marker == std::string_view::npos) break;
-    parts[count++] = rest.substr(0, marker);
-    rest.remove_prefix(marker + kMarker.size());
-  }
-  parts[count++] = rest;
+  const auto [parts, count] = fuzz_support::SplitParts(fuzz_support::AsText(data, size));
 
   // The run reads its data files from the current folder: the scratch folder, for the run.
   Check(chdir(fuzz_support::ScratchDir().c_str()) == 0, "cannot enter the scratch folder");
