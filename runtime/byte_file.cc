@@ -1,12 +1,15 @@
 #include "runtime/byte_file.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <new>
 
 #include "runtime/failure.h"
 #include "runtime/io_error.h"
@@ -54,7 +57,7 @@ ByteFile::ByteFile(const char* name, std::size_t block_size)
 
 ByteFile::ByteFile(const FileImage& image)
     : fd_(-1),
-      base_(reinterpret_cast<const uint8_t*>(image.storage_.data())),
+      base_(reinterpret_cast<const uint8_t*>(image.storage_.get())),
       block_size_(0),
       next_(base_ + 1),
       end_(next_ + image.bytes().size()),
@@ -81,6 +84,29 @@ bool ByteFile::Refill() {
   return count > 0;
 }
 
+void FileImage::Free::operator()(char* bytes) const { std::free(bytes); }
+
+void FileImage::Reserve(std::size_t capacity) {
+  // A large image is laid out in whole huge pages, which the system may then back with a few
+  // large pages instead of thousands of small ones: each first touch of a page costs a fault.
+  constexpr std::size_t kHugePage = std::size_t{2} << 20;
+  std::size_t bytes = 1 + capacity + ByteFile::kReadSlack;
+  char* block = nullptr;
+  if (bytes >= 2 * kHugePage) {
+    bytes = (bytes + kHugePage - 1) / kHugePage * kHugePage;
+    block = static_cast<char*>(std::aligned_alloc(kHugePage, bytes));
+    if (block != nullptr) madvise(block, bytes, MADV_HUGEPAGE);
+  } else {
+    block = static_cast<char*>(std::malloc(bytes));
+  }
+  if (block == nullptr) throw std::bad_alloc();
+  std::unique_ptr<char[], Free> grown(block);
+  grown[0] = '\0';
+  if (storage_) std::memcpy(grown.get() + 1, storage_.get() + 1, size_);
+  storage_ = std::move(grown);
+  capacity_ = capacity;
+}
+
 FileImage::FileImage(const char* name) {
   int fd = OpenForReading(name);
   struct stat info;
@@ -89,43 +115,37 @@ FileImage::FileImage(const char* name) {
     expected = static_cast<std::size_t>(info.st_size);
   }
   // A regular file is read straight into storage of its size; a pipe, or a file that grows
-  // while it is read, comes in through a block that is appended, so the storage grows only as
-  // bytes arrive.
-  storage_.reserve(1 + expected + ByteFile::kReadSlack);
-  storage_.push_back('\0');
-  std::size_t have = 1;
-  storage_.resize(1 + expected);
+  // while it is read, comes in through a block, and the storage grows only as bytes arrive.
+  Reserve(expected);
   auto fail = [fd] {
     int error = errno;
     close(fd);
     FailSystem(error, FailSite::kReadFile);
   };
-  while (have < storage_.size()) {
-    ssize_t count = read(fd, storage_.data() + have, storage_.size() - have);
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) fail();
-    if (count == 0) break;
-    have += static_cast<std::size_t>(count);
-  }
-  storage_.resize(have);
   char block[std::size_t{1} << 16];
   while (true) {
-    ssize_t count = read(fd, block, sizeof block);
+    const bool room = size_ < capacity_;
+    char* into = room ? storage_.get() + 1 + size_ : block;
+    ssize_t count = read(fd, into, room ? capacity_ - size_ : sizeof block);
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) fail();
     if (count == 0) break;
-    storage_.append(block, static_cast<std::size_t>(count));
+    if (!room) {
+      Reserve(std::max(2 * capacity_, std::max(size_ + sizeof block, sizeof block * 4)));
+      std::memcpy(storage_.get() + 1 + size_, block, static_cast<std::size_t>(count));
+    }
+    size_ += static_cast<std::size_t>(count);
   }
   close(fd);
-  storage_.append(ByteFile::kReadSlack, '\0');
+  std::memset(storage_.get() + 1 + size_, 0, ByteFile::kReadSlack);
 }
 
 FileImage FileImage::Of(std::string_view bytes) {
   FileImage image;
-  image.storage_.reserve(1 + bytes.size() + ByteFile::kReadSlack);
-  image.storage_.push_back('\0');
-  image.storage_.append(bytes);
-  image.storage_.append(ByteFile::kReadSlack, '\0');
+  image.Reserve(bytes.size());
+  if (!bytes.empty()) std::memcpy(image.storage_.get() + 1, bytes.data(), bytes.size());
+  image.size_ = bytes.size();
+  std::memset(image.storage_.get() + 1 + image.size_, 0, ByteFile::kReadSlack);
   return image;
 }
 

@@ -84,16 +84,22 @@ class FileImage {
   // An image of the given bytes, as if a file held them.
   static FileImage Of(std::string_view bytes);
 
-  std::string_view bytes() const {
-    return std::string_view(storage_).substr(1, storage_.size() - 1 - ByteFile::kReadSlack);
-  }
+  std::string_view bytes() const { return std::string_view(storage_.get() + 1, size_); }
 
  private:
   FileImage() = default;
   friend class ByteFile;
-  // A byte before the file's bytes (for the reader's step back), the bytes, and the reader's
-  // slack of zero bytes.
-  std::string storage_;
+  // Makes room for capacity bytes after the byte before them, keeping the bytes held.
+  void Reserve(std::size_t capacity);
+
+  // A byte before the file's bytes (for the reader's step back), the bytes, and room for the
+  // reader's slack of zero bytes after them. Written only by the reads: never cleared first.
+  struct Free {
+    void operator()(char* bytes) const;
+  };
+  std::unique_ptr<char[], Free> storage_;
+  std::size_t size_ = 0;      // the file's bytes
+  std::size_t capacity_ = 0;  // the bytes storage_ has room for, slack not counted
 };
 
 }  // namespace runtime
