@@ -41,7 +41,6 @@ namespace {
 
 using fuzz_support::Check;
 
-constexpr std::string_view kMarker = "%%%%";
 // Sheets the balance report plays: few, since for each it scores every other answer to every
 // question, which on tables at capacity takes seconds in the instrumented build.
 constexpr uint64_t kBalanceSheets = 32;
@@ -130,34 +129,13 @@ void CheckDiagnostics(const checker::CheckResult& result) {
         "the printed diagnostics are not one line each");
 }
 
-void Refill(int fd, std::string_view bytes) {
-  Check(ftruncate(fd, 0) == 0 && lseek(fd, 0, SEEK_SET) == 0, "cannot empty a memory file");
-  while (!bytes.empty()) {
-    ssize_t written = write(fd, bytes.data(), bytes.size());
-    Check(written > 0, "cannot write a memory file");
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  Check(lseek(fd, 0, SEEK_SET) == 0, "cannot rewind a memory file");
-}
-
-std::string ReadAll(int fd) {
-  std::string bytes;
-  Check(lseek(fd, 0, SEEK_SET) == 0, "cannot rewind a memory file");
-  char buffer[65536];
-  ssize_t count;
-  while ((count = read(fd, buffer, sizeof buffer)) > 0) {
-    bytes.append(buffer, static_cast<std::size_t>(count));
-  }
-  return bytes;
-}
-
 // Types the keys of a whole sheet into the interview's own steps on the loaded tables, from
 // the state loading leaves (every group maximum 1), and returns the verdict. Every key must
 // choose an option: the questions ask for exactly as many as there are, and the pause after
 // the verdict finds the input at its end.
 creast_u::RezCrea Interview(std::string_view keys) {
-  creast_u::UserGroupMax.fill(1);
-  Refill(keys_fd, keys);
+  creast_u::ResetUserProfile();
+  fuzz_support::Refill(keys_fd, keys);
   console::Attach(keys_fd, discard_fd, /*terminal=*/false);
   Check(interview::AskEveryQuestion(), "the interview runs out of keys before its last question");
   creast_u::RezCrea verdict;
@@ -269,13 +247,14 @@ void CheckExplainedRun(std::string_view keys) {
   Check(!checker::FormatExplanation(explanation).empty(), "an explanation prints nothing");
 
   Check(chdir(fuzz_support::ScratchDir().c_str()) == 0, "cannot enter the scratch folder");
-  Refill(keys_fd, keys);
-  Refill(output_fd, {});
+  fuzz_support::Refill(keys_fd, keys);
+  fuzz_support::Refill(output_fd, {});
   console::Attach(keys_fd, output_fd, /*terminal=*/false);
   int status = runtime::RunAttached("createst", interview::RunInterview);
   Check(fchdir(home_fd) == 0, "cannot go back to the fuzzer's folder");
   Check(status == 0, "createst fails on data files that creacheck loads");
-  Check(explanation.question_screens + explanation.verdict_screens == ReadAll(output_fd),
+  Check(explanation.question_screens + explanation.verdict_screens ==
+            fuzz_support::ReadAll(output_fd),
         "the explanation's screens differ from what createst writes for the keys");
 }
 
@@ -292,18 +271,12 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  static const std::string stat_path = fuzz_support::ScratchFile(interview::kStatFileName);
-  static const std::string question_path = fuzz_support::ScratchFile(interview::kQuestionFileName);
+  static const std::string stat_path = fuzz_support::ScratchFile(creast_u::kStatFileName);
+  static const std::string question_path = fuzz_support::ScratchFile(creaques::kQuestionFileName);
   const std::string_view input = fuzz_support::AsText(data, size);
-  std::string_view rest = input, parts[3];
-  int count = 0;
-  while (count < 2) {
-    std::size_t marker = rest.find(kMarker);
-    if (marker == std::string_view::npos) break;
-    parts[count++] = rest.substr(0, marker);
-    rest.remove_prefix(marker + kMarker.size());
-  }
-  parts[count++] = rest;
+  const fuzz_support::InputParts split = fuzz_support::SplitParts(input);
+  const std::string_view* parts = split.parts;
+  const int count = split.count;
   fuzz_support::WriteFile(stat_path, parts[0]);
   if (count >= 2) {
     fuzz_support::WriteFile(question_path, parts[1]);
