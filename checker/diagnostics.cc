@@ -109,18 +109,6 @@ void AppendPlace(std::string& out, const Place& place, const DataFiles& files) {
   out.append(": ");
 }
 
-std::string_view SeverityName(Severity severity) {
-  switch (severity) {
-    case Severity::kNote:
-      return "note: ";
-    case Severity::kWarning:
-      return "warning: ";
-    case Severity::kError:
-      return "error: ";
-  }
-  return "";
-}
-
 std::string Cut(std::string_view bytes) {
   if (bytes.size() <= kLongestQuote) return std::string(bytes);
   std::string cut(bytes.substr(0, kLongestQuote - 3));
@@ -128,6 +116,18 @@ std::string Cut(std::string_view bytes) {
 }
 
 }  // namespace
+
+std::string_view SeverityName(Severity severity) {
+  switch (severity) {
+    case Severity::kNote:
+      return "note";
+    case Severity::kWarning:
+      return "warning";
+    case Severity::kError:
+      return "error";
+  }
+  return "";
+}
 
 std::string_view CauseName(Cause cause) {
   return cause < Cause::kCauseCount ? kNames[Index(cause)] : std::string_view();
@@ -189,7 +189,7 @@ std::string FormatDiagnostics(const std::vector<Diagnostic>& diagnostics, const 
   std::string out;
   for (const Diagnostic& diagnostic : diagnostics) {
     AppendPlace(out, diagnostic.place, files);
-    out.append(SeverityName(diagnostic.severity));
+    out.append(SeverityName(diagnostic.severity)).append(": ");
     out.append(diagnostic.text).append("\n");
     for (const Note& note : diagnostic.notes) {
       AppendPlace(out, note.place, files);

@@ -77,6 +77,9 @@ enum class Cause : uint8_t {
 // Errors are what would end an interview; everything else is a warning.
 Severity SeverityOf(Cause cause);
 
+// "note", "warning" or "error".
+std::string_view SeverityName(Severity severity);
+
 // A short fixed name for the cause, for tools that read the diagnostics ("value-replaced").
 std::string_view CauseName(Cause cause);
 

@@ -10,18 +10,6 @@ namespace {
 
 using Json = nlohmann::ordered_json;
 
-std::string_view SeverityName(Severity severity) {
-  switch (severity) {
-    case Severity::kNote:
-      return "note";
-    case Severity::kWarning:
-      return "warning";
-    case Severity::kError:
-      return "error";
-  }
-  return "";
-}
-
 Json Entry(const Place& place, Severity severity, Cause cause, const std::string& message,
            const DataFiles& files) {
   const auto file = static_cast<std::size_t>(place.file);

@@ -25,17 +25,12 @@ constexpr bool kMeasureMemory = true;
 
 constexpr long kMiB = 1024;  // in KiB, as the peak memory is reported
 
-std::string CreacheckPath() {
-  const std::string& createst = testing_support::CreatestPath();
-  return createst.substr(0, createst.rfind('/') + 1) + "creacheck";
-}
-
 ProgramRun Creacheck(const std::string& cwd, std::vector<std::string> args = {}) {
   ProgramOptions options;
   options.cwd = cwd;
   options.args = std::move(args);
   options.args.insert(options.args.begin(), "--encoding=cp866");
-  return testing_support::RunProgram(CreacheckPath(), options);
+  return testing_support::RunProgram(testing_support::CreacheckPath(), options);
 }
 
 std::size_t CountLines(const std::string& text) {

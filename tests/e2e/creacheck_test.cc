@@ -22,12 +22,6 @@ using testing_support::ReadFile;
 using testing_support::SourceDir;
 using testing_support::TempDir;
 
-// Both programs are built into the same folder.
-std::string CreacheckPath() {
-  const std::string& createst = testing_support::CreatestPath();
-  return createst.substr(0, createst.rfind('/') + 1) + "creacheck";
-}
-
 // Runs creacheck in a locale whose character set is not UTF-8, so that texts from the data
 // files are written as stored, unless the test sets LC_ALL itself.
 ProgramRun Creacheck(const std::string& cwd, std::vector<std::string> args = {},
@@ -36,7 +30,7 @@ ProgramRun Creacheck(const std::string& cwd, std::vector<std::string> args = {},
   options.cwd = cwd;
   options.args = std::move(args);
   options.environment = std::move(environment);
-  return testing_support::RunProgram(CreacheckPath(), options);
+  return testing_support::RunProgram(testing_support::CreacheckPath(), options);
 }
 
 const char kStats[] = "Cat Mood Calm 5\r\nDog Mood Bold 5\r\n";

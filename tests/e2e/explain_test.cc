@@ -21,18 +21,13 @@ using testing_support::ProgramRun;
 using testing_support::SourceDir;
 using testing_support::TempDir;
 
-std::string CreacheckPath() {
-  const std::string& createst = testing_support::CreatestPath();
-  return createst.substr(0, createst.rfind('/') + 1) + "creacheck";
-}
-
 ProgramRun Creacheck(const std::string& cwd, std::vector<std::string> args,
                      const char* locale = "LC_ALL=C") {
   ProgramOptions options;
   options.cwd = cwd;
   options.args = std::move(args);
   options.environment = {locale};
-  return testing_support::RunProgram(CreacheckPath(), options);
+  return testing_support::RunProgram(testing_support::CreacheckPath(), options);
 }
 
 ProgramRun Createst(const std::string& cwd, const std::string& keys) {

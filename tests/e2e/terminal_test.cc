@@ -233,6 +233,17 @@ class TerminalTest : public ::testing::Test {
            Line(" 1): ", Cp866("Да")) + Line(" 2): ", Cp866("Нет")) +
            Line(" 3): ", Cp866("Может быть"));
   }
+  // Answering 2 and 1 makes Owl dominant; the screen up to the pause.
+  static std::string VerdictScreen() {
+    return Line(Cp866("Результаты обследования:")) +
+           Line(Cp866("Точность идентификации: "), "400%") +
+           Line(Cp866("Доминирующий генотип: "), "Owl - 100%") +
+           Line(Cp866("Вторичный генотип: "), "Cat - 0%") +
+           Line(Cp866("Рекомендация: лечиться, и только лечиться!")) + Line("Press any key...");
+  }
+  static std::string Totals() {
+    return Line("Total Cat score: 6") + Line("Total Owl score: 10") + Line("Total Fox score: 6");
+  }
 
   testing_support::TempDir dir_;
 };
@@ -248,12 +259,7 @@ TEST_F(TerminalTest, EveryPromptIsOnScreenBeforeTheKeyAndThePauseTakesTheLineBre
   // The line break of the last answer is still unread: the pause takes it and the totals
   // follow without another key.
   run.Type("1\n");
-  expected += Line(Cp866("Результаты обследования:")) +
-              Line(Cp866("Точность идентификации: "), "400%") +
-              Line(Cp866("Доминирующий генотип: "), "Owl - 100%") +
-              Line(Cp866("Вторичный генотип: "), "Cat - 0%") +
-              Line(Cp866("Рекомендация: лечиться, и только лечиться!")) + Line("Press any key...") +
-              Line("Total Cat score: 6") + Line("Total Owl score: 10") + Line("Total Fox score: 6");
+  expected += VerdictScreen() + Totals();
   EXPECT_TRUE(run.WaitForEnd()) << "the program did not end; screen:\n" << Show(run.screen());
   EXPECT_EQ(run.screen(), expected) << Show(run.screen());
   EXPECT_EQ(run.Reap(), 0);
@@ -270,16 +276,12 @@ TEST_F(TerminalTest, WithNothingLeftUnreadThePauseWaitsForOneMoreKey) {
   expected += SecondAndThirdQuestions();
   ASSERT_TRUE(run.WaitForScreen(expected)) << Show(run.screen());
   run.Type("1\x04");
-  expected += Line(Cp866("Результаты обследования:")) +
-              Line(Cp866("Точность идентификации: "), "400%") +
-              Line(Cp866("Доминирующий генотип: "), "Owl - 100%") +
-              Line(Cp866("Вторичный генотип: "), "Cat - 0%") +
-              Line(Cp866("Рекомендация: лечиться, и только лечиться!")) + Line("Press any key...");
+  expected += VerdictScreen();
   ASSERT_TRUE(run.WaitForScreen(expected)) << Show(run.screen());
   EXPECT_TRUE(run.StaysQuiet(300ms)) << "the totals did not wait for a key:\n"
                                      << Show(run.screen());
   run.Type("x\x04");
-  expected += Line("Total Cat score: 6") + Line("Total Owl score: 10") + Line("Total Fox score: 6");
+  expected += Totals();
   EXPECT_TRUE(run.WaitForEnd()) << "the program did not end; screen:\n" << Show(run.screen());
   EXPECT_EQ(run.screen(), expected) << Show(run.screen());
   EXPECT_EQ(run.Reap(), 0);

@@ -166,6 +166,11 @@ const std::string& CreatestPath() {
   return path;
 }
 
+std::string CreacheckPath() {
+  const std::string& createst = CreatestPath();
+  return createst.substr(0, createst.rfind('/') + 1) + "creacheck";
+}
+
 const std::string& SourceDir() {
   static const std::string path = SOURCE_DIR;
   return path;

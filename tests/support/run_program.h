@@ -58,6 +58,9 @@ ProgramRun RunProgram(const std::string& path, const ProgramOptions& options);
 // The path of the built createst program.
 const std::string& CreatestPath();
 
+// The path of the built creacheck program, which is built beside createst.
+std::string CreacheckPath();
+
 // The project's source folder (where data/ and tests/ are).
 const std::string& SourceDir();
 
