@@ -90,14 +90,14 @@ void FileImage::Reserve(std::size_t capacity) {
   // A large image is laid out in whole huge pages, which the system may then back with a few
   // large pages instead of thousands of small ones: each first touch of a page costs a fault.
   constexpr std::size_t kHugePage = std::size_t{2} << 20;
-  std::size_t bytes = 1 + capacity + ByteFile::kReadSlack;
+  std::size_t length = 1 + capacity + ByteFile::kReadSlack;
   char* block = nullptr;
-  if (bytes >= 2 * kHugePage) {
-    bytes = (bytes + kHugePage - 1) / kHugePage * kHugePage;
-    block = static_cast<char*>(std::aligned_alloc(kHugePage, bytes));
-    if (block != nullptr) madvise(block, bytes, MADV_HUGEPAGE);
+  if (length >= 2 * kHugePage) {
+    length = (length + kHugePage - 1) / kHugePage * kHugePage;
+    block = static_cast<char*>(std::aligned_alloc(kHugePage, length));
+    if (block != nullptr) madvise(block, length, MADV_HUGEPAGE);
   } else {
-    block = static_cast<char*>(std::malloc(bytes));
+    block = static_cast<char*>(std::malloc(length));
   }
   if (block == nullptr) throw std::bad_alloc();
   std::unique_ptr<char[], Free> grown(block);
@@ -125,8 +125,8 @@ FileImage::FileImage(const char* name) {
   char block[std::size_t{1} << 16];
   while (true) {
     const bool room = size_ < capacity_;
-    char* into = room ? storage_.get() + 1 + size_ : block;
-    ssize_t count = read(fd, into, room ? capacity_ - size_ : sizeof block);
+    ssize_t count = room ? read(fd, storage_.get() + 1 + size_, capacity_ - size_)
+                         : read(fd, block, sizeof block);
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) fail();
     if (count == 0) break;
