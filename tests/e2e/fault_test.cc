@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <tuple>
 
@@ -164,6 +165,8 @@ struct StdinCase {
   const char* message;
 };
 
+void PrintTo(const StdinCase& c, std::ostream* out) { *out << c.name; }
+
 class StandardInputFault : public ::testing::TestWithParam<StdinCase> {};
 
 // The question is on screen when the first read of an answer fails.
@@ -191,6 +194,8 @@ struct DataFileCase {
   void (*prepare)(const TempDir& dir);
   const char* message;
 };
+
+void PrintTo(const DataFileCase& c, std::ostream* out) { *out << c.name; }
 
 class DataFileFault : public ::testing::TestWithParam<DataFileCase> {};
 
@@ -255,6 +260,8 @@ struct PermissionCase {
   const char* file;  // the data file whose read permission is taken away, or the folder's
   fs::perms perms;   // its permissions
 };
+
+void PrintTo(const PermissionCase& c, std::ostream* out) { *out << c.name; }
 
 class PermissionFault : public ::testing::TestWithParam<PermissionCase> {};
 
