@@ -87,10 +87,9 @@ ForeignEncoding GuessEncoding(std::string_view text) {
   return ForeignEncoding::kNone;
 }
 
-void EncodingWatch::Look(std::string_view text, uint64_t at) {
-  if (warned_) return;
+ForeignEncoding EncodingWatch::Look(std::string_view text, uint64_t at) {
   ForeignEncoding found = GuessEncoding(text);
-  if (found == ForeignEncoding::kNone) return;
+  if (warned_ || found == ForeignEncoding::kNone) return found;
   warned_ = true;
   const std::string file = ShellWord(path_);
   const std::string converted = ShellWord(path_ + ".cp866");
@@ -100,6 +99,7 @@ void EncodingWatch::Look(std::string_view text, uint64_t at) {
                   "iconv -f " +
                   std::string(Name(found)) + " -t CP866 " + file + " > " + converted + " && mv " +
                   converted + " " + file);
+  return found;
 }
 
 std::string ShellWord(std::string_view path) {

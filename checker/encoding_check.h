@@ -30,8 +30,8 @@ class EncodingWatch {
   EncodingWatch(DataFile file, std::string path, DiagnosticList& out)
       : file_(file), path_(std::move(path)), out_(out) {}
 
-  // Looks at a name or text written at offset at.
-  void Look(std::string_view text, uint64_t at);
+  // Looks at a name or text written at offset at; returns the encoding it seems to be in.
+  ForeignEncoding Look(std::string_view text, uint64_t at);
 
  private:
   DataFile file_;

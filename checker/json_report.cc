@@ -58,7 +58,7 @@ Json Terms(const CreatureTerms& terms, const Explanation& explanation) {
           {"terms", std::move(list)}};
 }
 
-// A count of sheets, or null where there is none.
+// The keys of a sheet, or null where there is none.
 Json Keys(const std::optional<std::string>& keys) { return keys ? Json(*keys) : Json(nullptr); }
 
 }  // namespace

@@ -41,7 +41,7 @@ bool StatFileCheck::FirstTimeDropped(std::unordered_set<uint64_t>& set, std::str
 StatFileCheck::Value StatFileCheck::FindValue() const {
   // As the loader does: skip every character up to code 32, then take at most 32 characters
   // above it. The text ends at its first Ctrl-Z, which is a blank here too.
-  uint64_t at = std::min<uint64_t>(stat_at_ + stat_.size(), text_end_);
+  uint64_t at = std::min<uint64_t>(stat_end_, text_end_);
   while (at < text_end_ && IsBlank(bytes_[at])) ++at;
   uint64_t end = at;
   while (end < text_end_ && !IsBlank(bytes_[end])) ++end;
@@ -52,8 +52,8 @@ StatFileCheck::Value StatFileCheck::FindValue() const {
 }
 
 void StatFileCheck::CheckNewName(const char* kind, std::string_view name, uint64_t at) {
-  encoding_.Look(name, at);
-  if (GuessEncoding(name) != ForeignEncoding::kNone) return;
+  // A name in another code page is not told apart into letters.
+  if (encoding_.Look(name, at) != ForeignEncoding::kNone) return;
   std::string mixed = MixedLetters(name, ColumnOf(bytes_, at));
   if (mixed.empty()) return;
   out_.Report(
@@ -61,7 +61,7 @@ void StatFileCheck::CheckNewName(const char* kind, std::string_view name, uint64
       std::string(kind) + " name " + Quoted(name) + " mixes Latin and Cyrillic letters: " + mixed);
 }
 
-bool StatFileCheck::GroupKnown(const std::string& name) const {
+bool StatFileCheck::GroupKnown(std::string_view name) const {
   for (int32_t g = 0; g < creast_u::StatGroupCount; ++g) {
     if (StatGroups[g].name == name) return true;
   }
@@ -77,6 +77,7 @@ void StatFileCheck::RecordNames(std::string_view creature, uint64_t creature_at,
   creature_at_ = creature_at;
   group_at_ = group_at;
   stat_at_ = stat_at;
+  stat_end_ = stat_at + stat.size();
   if (!creature.empty() && stat.empty()) {
     out_.Report(Cause::kIncompleteRecord, Place{DataFile::kStats, creature_at},
                 "incomplete record at the end of the file is ignored");

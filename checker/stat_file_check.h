@@ -51,7 +51,7 @@ class StatFileCheck : public creast_u::StatFileObserver {
   };
   // The value of the record named last, as the loader finds it in the bytes.
   Value FindValue() const;
-  bool GroupKnown(const std::string& name) const;
+  bool GroupKnown(std::string_view name) const;
   // Checks a name the first time a table takes it: its code page, and Latin letters among
   // Cyrillic ones. kind: "creature", "group" or "stat".
   void CheckNewName(const char* kind, std::string_view name, uint64_t at);
@@ -64,8 +64,10 @@ class StatFileCheck : public creast_u::StatFileObserver {
   DiagnosticList& out_;
   EncodingWatch encoding_;
 
-  std::string creature_, group_, stat_;
+  // The words of the record named last, valid until it is added, and where they are.
+  std::string_view creature_, group_, stat_;
   uint64_t creature_at_ = 0, group_at_ = 0, stat_at_ = 0;
+  uint64_t stat_end_ = 0;  // right after the stat name: where the value is looked for
 
   // Hashes of the names already reported as dropped.
   static constexpr std::size_t kMostRemembered = 65536;

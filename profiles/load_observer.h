@@ -19,7 +19,8 @@ class StatFileObserver {
 
   // The three name words of the next record, each with the offset of its first character,
   // before the value is read. An empty word means the file ended before it (its offset is the
-  // end): the record is then dropped and loading ends.
+  // end): the record is then dropped and loading ends. The words stay valid until the
+  // record's RecordAdded returns (or the load ends), so they need not be copied.
   virtual void RecordNames(std::string_view creature, uint64_t creature_at, std::string_view group,
                            uint64_t group_at, std::string_view stat, uint64_t stat_at) = 0;
 
