@@ -9,94 +9,54 @@ namespace {
 
 constexpr std::size_t Index(Cause cause) { return static_cast<std::size_t>(cause); }
 
-// What the diagnostics of each cause are about, for the note that counts those not shown.
-constexpr std::string_view kAbout[] = {
-    "files that cannot be read",
-    "values that are not integers",
-    "values that make the scores wrap around",
-    "creatures that do not fit the table",
-    "groups that do not fit the table",
-    "stats that do not fit the table",
-    "stats named again under another group",
-    "records that replace an earlier value",
-    "values of 32000",
-    "values cut after 32 characters",
-    "incomplete records",
-    "records without a value",
-    "text after a Ctrl-Z",
-    "stats that no option moves",
-    "creatures that no option moves",
-    "texts in another code page",
-    "names that mix Latin and Cyrillic letters",
-    "stat names without a value",
-    "options before the first question",
-    "effects before the first option",
-    "questions that do not fit the table",
-    "options that do not fit the table",
-    "effects that do not fit the table",
-    "effects before their question's first option",
-    "words that are not stat names",
-    "numbers that follow no stat name",
-    "keywords written against a word",
-    "quoted stat names",
-    "quoted texts outside a question or an option",
-    "characters glued to a quoted text",
-    "quotes never closed",
-    "comments never closed",
-    "texts that look missing",
-    "empty question texts",
-    "empty option texts",
-    "options that no key can choose",
-    "closing quotes that seem missing",
-    "questions of ten options or more",
-    "options whose effects are identical",
-    "questions whose answer never matters",
+// For each cause: its fixed name, and what its diagnostics are about (for the note that counts
+// those not shown).
+struct CauseTexts {
+  std::string_view name, about;
 };
-static_assert(std::size(kAbout) == Index(Cause::kCauseCount), "one text for every cause");
-
-constexpr std::string_view kNames[] = {
-    "unreadable-file",
-    "invalid-value",
-    "value-wraps",
-    "creature-dropped",
-    "group-dropped",
-    "stat-dropped",
-    "stat-in-other-group",
-    "value-replaced",
-    "value-means-none",
-    "value-cut",
-    "incomplete-record",
-    "record-without-value",
-    "text-after-ctrl-z",
-    "stat-never-moved",
-    "creature-never-moved",
-    "foreign-encoding",
-    "mixed-letters",
-    "stat-name-without-value",
-    "option-before-question",
-    "effect-before-option",
-    "question-dropped",
-    "option-dropped",
-    "effect-dropped",
-    "effect-before-its-questions-option",
-    "unknown-stat-name",
-    "stray-number",
-    "keyword-joined",
-    "quoted-stat-name",
-    "quoted-text-outside",
-    "glued-after-quote",
-    "quote-never-closed",
-    "comment-never-closed",
-    "text-looks-missing",
-    "empty-question",
-    "empty-option",
-    "unchoosable-option",
-    "missing-closing-quote",
-    "keys-past-nine",
-    "identical-options",
-    "question-never-matters",
+constexpr CauseTexts kCauses[] = {
+    {"unreadable-file", "files that cannot be read"},
+    {"invalid-value", "values that are not integers"},
+    {"value-wraps", "values that make the scores wrap around"},
+    {"creature-dropped", "creatures that do not fit the table"},
+    {"group-dropped", "groups that do not fit the table"},
+    {"stat-dropped", "stats that do not fit the table"},
+    {"stat-in-other-group", "stats named again under another group"},
+    {"value-replaced", "records that replace an earlier value"},
+    {"value-means-none", "values of 32000"},
+    {"value-cut", "values cut after 32 characters"},
+    {"incomplete-record", "incomplete records"},
+    {"record-without-value", "records without a value"},
+    {"text-after-ctrl-z", "text after a Ctrl-Z"},
+    {"stat-never-moved", "stats that no option moves"},
+    {"creature-never-moved", "creatures that no option moves"},
+    {"foreign-encoding", "texts in another code page"},
+    {"mixed-letters", "names that mix Latin and Cyrillic letters"},
+    {"stat-name-without-value", "stat names without a value"},
+    {"option-before-question", "options before the first question"},
+    {"effect-before-option", "effects before the first option"},
+    {"question-dropped", "questions that do not fit the table"},
+    {"option-dropped", "options that do not fit the table"},
+    {"effect-dropped", "effects that do not fit the table"},
+    {"effect-before-its-questions-option", "effects before their question's first option"},
+    {"unknown-stat-name", "words that are not stat names"},
+    {"stray-number", "numbers that follow no stat name"},
+    {"keyword-joined", "keywords written against a word"},
+    {"quoted-stat-name", "quoted stat names"},
+    {"quoted-text-outside", "quoted texts outside a question or an option"},
+    {"glued-after-quote", "characters glued to a quoted text"},
+    {"quote-never-closed", "quotes never closed"},
+    {"comment-never-closed", "comments never closed"},
+    {"text-looks-missing", "texts that look missing"},
+    {"empty-question", "empty question texts"},
+    {"empty-option", "empty option texts"},
+    {"unchoosable-option", "options that no key can choose"},
+    {"missing-closing-quote", "closing quotes that seem missing"},
+    {"keys-past-nine", "questions of ten options or more"},
+    {"identical-options", "options whose effects are identical"},
+    {"question-never-matters", "questions whose answer never matters"},
 };
-static_assert(std::size(kNames) == Index(Cause::kCauseCount), "one name for every cause");
+static_assert(std::size(kCauses) == Index(Cause::kCauseCount), "texts for every cause");
 
 void AppendPlace(std::string& out, const Place& place, const DataFiles& files) {
   const auto file = static_cast<std::size_t>(place.file);
@@ -130,7 +90,7 @@ std::string_view SeverityName(Severity severity) {
 }
 
 std::string_view CauseName(Cause cause) {
-  return cause < Cause::kCauseCount ? kNames[Index(cause)] : std::string_view();
+  return cause < Cause::kCauseCount ? kCauses[Index(cause)].name : std::string_view();
 }
 
 Severity SeverityOf(Cause cause) {
@@ -169,7 +129,7 @@ std::vector<Diagnostic> DiagnosticList::Sorted() const {
       sorted.push_back(Diagnostic{Place{static_cast<DataFile>(file), count.last_at},
                                   Severity::kNote,
                                   std::to_string(count.total - kShownPerCause) +
-                                      " more warnings about " + std::string(kAbout[cause]) +
+                                      " more warnings about " + std::string(kCauses[cause].about) +
                                       " are not shown (" + std::to_string(count.total) +
                                       " in all); this is the last",
                                   {}});
