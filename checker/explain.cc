@@ -133,25 +133,6 @@ std::size_t ShareOutKeys(std::string_view keys, const std::vector<ShownQuestion>
   return next;
 }
 
-// 32-bit arithmetic as runtime/wrap32.h does it, noting whether any step wraps around.
-class Wrapping {
- public:
-  int32_t Add(int32_t a, int32_t b) { return Note(int64_t{a} + b); }
-  int32_t Sub(int32_t a, int32_t b) { return Note(int64_t{a} - b); }
-  int32_t Mul(int32_t a, int32_t b) { return Note(int64_t{a} * b); }
-  int32_t Div(int32_t a, int32_t b) { return b == -1 ? Note(-int64_t{a}) : a / b; }
-  int32_t Abs(int32_t a) { return a < 0 ? Note(-int64_t{a}) : a; }
-  bool wrapped() const { return wrapped_; }
-
- private:
-  int32_t Note(int64_t exact) {
-    int32_t value = runtime::Wrap(exact);
-    if (value != exact) wrapped_ = true;
-    return value;
-  }
-  bool wrapped_ = false;
-};
-
 void ReadProfile(Explanation& out) {
   std::vector<bool> moved(creast_u::StatCount, false);
   for (int32_t e = 0; e < creaques::EffectCount; ++e) {
@@ -183,88 +164,38 @@ CreatureTerms TermsOf(int32_t c, const std::vector<ProfileStat>& stats) {
   CreatureTerms out;
   out.creature = c;
   if (c < 0) return out;
-  Wrapping sum;
+  creast_u::Watched32 sum;
   int32_t score = 0;
   for (int32_t s = 0; s < creast_u::StatCount; ++s) {
-    int32_t value = creast_u::CreatureValues[c][s];
-    const ProfileStat& user = stats[s];
-    if (value == NoValue || user.total == NoValue) {
-      if (value != NoValue) out.without_total.push_back(s);
-      if (user.total != NoValue) out.without_value.push_back(s);
-      continue;
-    }
-    Wrapping term;
     ScoreTerm t;
     t.stat = s;
-    t.value = value;
-    t.max = creast_u::CreatureGroupMax[c][user.group];
-    t.level = term.Div(term.Mul(value, 5), t.max);
-    t.user_level = user.level;
-    t.term = term.Sub(5, term.Abs(term.Sub(t.level, t.user_level)));
-    t.wraps = term.wrapped();
-    score = sum.Add(score, t.term);
+    if (!creast_u::TermOn(c, s, t)) {
+      if (creast_u::CreatureValues[c][s] != NoValue) out.without_total.push_back(s);
+      if (stats[s].total != NoValue) out.without_value.push_back(s);
+      continue;
+    }
+    score = sum.Add(score, t.term.value);
     out.terms.push_back(t);
   }
   out.sum_wraps = sum.wrapped();
   return out;
 }
 
-// ComputeVerdict's arithmetic, step by step, for the verdict it made.
-VerdictFigures FiguresOf(const Explanation& in) {
-  VerdictFigures f;
-  const creast_u::RezCrea& verdict = in.verdict;
-  f.creature_count = static_cast<int32_t>(in.creatures.size());
-  Wrapping total;
-  for (int32_t i = 0; i < f.creature_count; ++i) {
-    int32_t s = in.creatures[i].score;
-    if (s <= 0) {
-      f.zero_or_below.push_back(i);
+// The verdict's figures from the scores, and how the creatures share out between the two
+// parts of the accuracy divisor.
+void ReadFigures(Explanation& e) {
+  std::vector<int32_t> scores;
+  for (const ScoredCreature& c : e.creatures) scores.push_back(c.score);
+  e.figures = creast_u::FiguresOf(scores.data(), static_cast<int32_t>(scores.size()));
+  for (int32_t i = 0; i < static_cast<int32_t>(scores.size()); ++i) {
+    if (scores[i] <= 0) {
+      e.zero_or_below.push_back(i);
       continue;
     }
-    f.above_zero.push_back(i);
-    if (s < f.lowest) {
-      f.lowest = s;
-      f.lowest_creature = i;
-    }
-    f.total = total.Add(f.total, s);
+    e.above_zero.push_back(i);
+    e.excess_over_lowest =
+        runtime::Add32(e.excess_over_lowest, runtime::Sub32(scores[i], e.figures.lowest));
   }
-  f.total_wraps = total.wrapped();
-  if (verdict.DominantIndex >= 0) f.dominant_score = in.creatures[verdict.DominantIndex].score;
-  if (verdict.SecondaryIndex >= 0) f.secondary_score = in.creatures[verdict.SecondaryIndex].score;
-
-  Wrapping divisor;
-  f.percent_divisor =
-      divisor.Sub(divisor.Add(f.dominant_score, f.secondary_score), divisor.Mul(2, f.lowest));
-  f.percent_divisor_wraps = divisor.wrapped();
-  auto share = [&](int32_t score, bool& wraps) {
-    if (f.percent_divisor == 0) return 50;
-    Wrapping percent;
-    int32_t value = percent.Div(percent.Mul(percent.Sub(score, f.lowest), 100), f.percent_divisor);
-    wraps = percent.wrapped();
-    return value;
-  };
-  if (verdict.DominantIndex >= 0) {
-    f.dominant_percent = share(f.dominant_score, f.dominant_percent_wraps);
-  }
-  if (verdict.SecondaryIndex >= 0) {
-    f.secondary_percent = share(f.secondary_score, f.secondary_percent_wraps);
-  }
-
-  Wrapping accuracy_divisor;
-  f.accuracy_divisor =
-      accuracy_divisor.Sub(f.total, accuracy_divisor.Mul(f.lowest, f.creature_count));
-  f.accuracy_divisor_wraps = accuracy_divisor.wrapped();
-  if (f.accuracy_divisor != 0) {
-    Wrapping accuracy;
-    f.accuracy = accuracy.Div(accuracy.Mul(accuracy.Add(f.dominant_score, f.secondary_score), 100),
-                              f.accuracy_divisor);
-    f.accuracy_wraps = accuracy.wrapped();
-  }
-  for (int32_t i : f.above_zero) {
-    f.excess_over_lowest =
-        runtime::Add32(f.excess_over_lowest, runtime::Sub32(in.creatures[i].score, f.lowest));
-  }
-  return f;
 }
 
 }  // namespace
@@ -343,7 +274,7 @@ Explanation ExplainSheet(std::string_view keys) {
     }
     out.highest = TermsOf(highest, out.stats);
   }
-  out.figures = FiguresOf(out);
+  ReadFigures(out);
   return out;
 }
 
@@ -515,10 +446,10 @@ void FormatScores(const Explanation& e, std::string& out) {
     // Ties go to the creature listed first.
     int32_t score = e.creatures[i].score;
     bool ranked = c == e.verdict.DominantIndex || c == e.verdict.SecondaryIndex;
-    if (!ranked && score > 0 && score == e.figures.dominant_score) {
+    if (!ranked && score > 0 && score == e.figures.best_score) {
       marks.emplace_back("ties with " + ShownName(e.verdict.DominantName) +
                          ", which is listed first");
-    } else if (!ranked && score > 0 && score == e.figures.secondary_score) {
+    } else if (!ranked && score > 0 && score == e.figures.second_score) {
       marks.emplace_back("ties with " + ShownName(e.verdict.SecondaryName) +
                          ", which is listed first");
     }
@@ -557,7 +488,8 @@ void FormatTerms(const Explanation& e, const CreatureTerms& terms, std::string_v
     out += "  " + PadRight(stats[i], stat_width) + "  " + PadLeft(Number(t.value), value_width) +
            "  " + PadLeft(Number(t.max), max_width) + "  " + PadLeft(Number(t.level), level_width) +
            "  " + PadLeft(Number(t.user_level), user_width) + "  " +
-           PadLeft(Number(t.term), term_width) + (t.wraps ? std::string(kWraps) : "") + "\n";
+           PadLeft(Number(t.term.value), term_width) + (t.term.wraps ? std::string(kWraps) : "") +
+           "\n";
   }
   std::size_t row = stat_width + value_width + max_width + level_width + user_width + 10;
   out += "  " + PadRight("sum", row) + PadLeft(Number(creature.score), term_width) +
@@ -576,7 +508,7 @@ void FormatTerms(const Explanation& e, const CreatureTerms& terms, std::string_v
 }
 
 void FormatFigures(const Explanation& e, std::string& out) {
-  const VerdictFigures& f = e.figures;
+  const creast_u::VerdictFigures& f = e.figures;
   const creast_u::RezCrea& v = e.verdict;
   const std::string lowest = Number(f.lowest);
   constexpr std::size_t kLabel = 11;
@@ -595,61 +527,63 @@ void FormatFigures(const Explanation& e, std::string& out) {
     out +=
         label("secondary") + "none: no other creature scores above 0, so its score counts as 0\n";
   }
-  out += label("divisor") + Number(f.dominant_score) + " + " + Number(f.secondary_score) + " - 2*" +
-         lowest + " = " + Number(f.percent_divisor) +
-         (f.percent_divisor == 0 ? ", so createst gives each 50%" : "") +
-         wraps(f.percent_divisor_wraps) + "\n";
+  out += label("divisor") + Number(f.best_score) + " + " + Number(f.second_score) + " - 2*" +
+         lowest + " = " + Number(f.percent_divisor.value) +
+         (f.percent_divisor.value == 0 ? ", so createst gives each 50%" : "") +
+         wraps(f.percent_divisor.wraps) + "\n";
   auto share = [&](const std::string& name, int32_t score, int32_t percent, bool wrapped) {
     out += label(ShownName(name));
-    if (f.percent_divisor != 0) {
-      out += "(" + Number(score) + " - " + lowest + ")*100/" + Number(f.percent_divisor) + " = ";
+    if (f.percent_divisor.value != 0) {
+      out +=
+          "(" + Number(score) + " - " + lowest + ")*100/" + Number(f.percent_divisor.value) + " = ";
     }
     out += Number(percent) + "%" + wraps(wrapped) + "\n";
   };
-  share(v.DominantName, f.dominant_score, f.dominant_percent, f.dominant_percent_wraps);
+  share(v.DominantName, f.best_score, f.best_percent.value, f.best_percent.wraps);
   if (v.SecondaryIndex >= 0) {
-    share(v.SecondaryName, f.secondary_score, f.secondary_percent, f.secondary_percent_wraps);
+    share(v.SecondaryName, f.second_score, f.second_percent.value, f.second_percent.wraps);
   }
 
   out +=
       "Accuracy: the sum of the two top scores in percent of the total of the scores above 0\n"
       "less the lowest score once for every creature in the table:\n";
-  out += label("total") + Number(f.total) +
-         (f.above_zero.size() == 1
+  out += label("total") + Number(f.total.value) +
+         (e.above_zero.size() == 1
               ? std::string(", the only score above 0")
-              : ", the sum of the " + std::to_string(f.above_zero.size()) + " scores above 0") +
-         wraps(f.total_wraps) + "\n";
-  out += label("divisor") + Number(f.total) + " - " + lowest + "*" + Number(f.creature_count) +
-         " = " + Number(f.accuracy_divisor) + wraps(f.accuracy_divisor_wraps) + "\n";
+              : ", the sum of the " + std::to_string(e.above_zero.size()) + " scores above 0") +
+         wraps(f.total.wraps) + "\n";
+  out += label("divisor") + Number(f.total.value) + " - " + lowest + "*" +
+         Number(static_cast<int32_t>(e.creatures.size())) + " = " +
+         Number(f.accuracy_divisor.value) + wraps(f.accuracy_divisor.wraps) + "\n";
   std::string below;
-  for (int32_t c : f.zero_or_below) {
+  for (int32_t c : e.zero_or_below) {
     below += (below.empty() ? "" : ", ") + ShownName(e.creatures[c].name) + " " +
              Number(e.creatures[c].score);
   }
-  out += label("") + "= " + Number(f.excess_over_lowest) + " (what the scores above 0 have over " +
+  out += label("") + "= " + Number(e.excess_over_lowest) + " (what the scores above 0 have over " +
          lowest + ")\n";
-  out += label("") + "- " + lowest + "*" + std::to_string(f.zero_or_below.size()) + " (one " +
+  out += label("") + "- " + lowest + "*" + std::to_string(e.zero_or_below.size()) + " (one " +
          lowest + " for each creature at 0 or below: " + (below.empty() ? "none" : below) + ")\n";
   out += label("accuracy");
-  if (f.accuracy_divisor == 0) {
+  if (f.accuracy_divisor.value == 0) {
     out += "the divisor is 0, so createst shows 0%\n";
     out += "Divisions truncate toward zero.\n";
     return;
   }
-  out += "(" + Number(f.dominant_score) + " + " + Number(f.secondary_score) + ")*100/" +
-         Number(f.accuracy_divisor) + " = " + Number(f.accuracy) + "%" + wraps(f.accuracy_wraps) +
-         "\n";
-  bool exact = !f.total_wraps && !f.accuracy_divisor_wraps && !f.accuracy_wraps;
-  if (exact && f.accuracy > 100) {
+  out += "(" + Number(f.best_score) + " + " + Number(f.second_score) + ")*100/" +
+         Number(f.accuracy_divisor.value) + " = " + Number(f.accuracy.value) + "%" +
+         wraps(f.accuracy.wraps) + "\n";
+  bool exact = !f.total.wraps && !f.accuracy_divisor.wraps && !f.accuracy.wraps;
+  if (exact && f.accuracy.value > 100) {
     out +=
         "Over 100%: the two top scores count whole, the divisor only what the scores have "
         "above\nthe lowest" +
-        std::string(f.zero_or_below.empty() ? ""
+        std::string(e.zero_or_below.empty() ? ""
                                             : ", less the lowest for each creature at 0 or "
                                               "below") +
         ".\n";
   }
-  if (exact && f.accuracy_divisor < 0) {
+  if (exact && f.accuracy_divisor.value < 0) {
     out +=
         "Below 0: the creatures at 0 or below take more off the divisor than the scores above "
         "0\nhave over the lowest.\n";

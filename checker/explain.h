@@ -48,15 +48,9 @@ struct ProfileStat {
   int32_t level = 0;   // the user's level u: total * 5 / user_max, 0 for a total of 0 or less
 };
 
-// One stat on which both the creature and the user have a value.
-struct ScoreTerm {
-  int32_t stat = 0;        // index into Explanation::stats
-  int32_t value = 0;       // the creature's value
-  int32_t max = 1;         // the creature's largest absolute value in the stat's group, at least 1
-  int32_t level = 0;       // the creature's level k: value * 5 / max
-  int32_t user_level = 0;  // u
-  int32_t term = 0;        // 5 - |k - u|
-  bool wraps = false;      // the 32-bit arithmetic of k or of the term wraps around
+// One stat on which both the creature and the user have a value, and what it adds.
+struct ScoreTerm : creast_u::StatTerm {
+  int32_t stat = 0;  // index into Explanation::stats
 };
 
 struct CreatureTerms {
@@ -71,34 +65,6 @@ struct CreatureTerms {
 struct ScoredCreature {
   std::string name;
   int32_t score = 0;
-};
-
-// The numbers of ComputeVerdict's formulas, 32-bit and wrapping, divisions truncating.
-struct VerdictFigures {
-  int32_t dominant_score = 0;   // 0 when there is no dominant creature
-  int32_t secondary_score = 0;  // 0 when there is no secondary creature
-  // The lowest score above 0; the search starts from 32000, so it stays 32000 when no score
-  // above 0 is lower. lowest_creature is the first creature with it, or -1 in that case.
-  int32_t lowest = creast_u::NoValue;
-  int32_t lowest_creature = -1;
-  int32_t total = 0;  // the sum of the scores above 0
-  bool total_wraps = false;
-  std::vector<int32_t> above_zero;     // the creatures scoring above 0
-  std::vector<int32_t> zero_or_below;  // and the others, which still count in creature_count
-  int32_t creature_count = 0;
-  // dominant + secondary - 2 * lowest; a percentage is 50 when it is 0.
-  int32_t percent_divisor = 0;
-  int32_t dominant_percent = 0, secondary_percent = 0;
-  bool percent_divisor_wraps = false, dominant_percent_wraps = false,
-       secondary_percent_wraps = false;
-  // total - lowest * creature_count; the accuracy is 0 when it is 0.
-  int32_t accuracy_divisor = 0;
-  bool accuracy_divisor_wraps = false;
-  // The two parts of accuracy_divisor: the sum over the scores above 0 of score - lowest, and
-  // lowest once for each creature at 0 or below.
-  int32_t excess_over_lowest = 0;
-  int32_t accuracy = 0;
-  bool accuracy_wraps = false;
 };
 
 struct Explanation {
@@ -129,7 +95,13 @@ struct Explanation {
   CreatureTerms dominant, secondary;
   // When no creature scores above 0: the first with the highest score, for what keeps it down.
   CreatureTerms highest;
-  VerdictFigures figures;
+  // The verdict's numbers, as createst works them out from the scores.
+  creast_u::VerdictFigures figures;
+  // The creatures scoring above 0, and the others, which still count in the accuracy divisor;
+  // the sum of what the scores above 0 have over the lowest (the divisor is that sum less the
+  // lowest once for each creature at 0 or below).
+  std::vector<int32_t> above_zero, zero_or_below;
+  int32_t excess_over_lowest = 0;
 };
 
 // Plays the sheet typed as keys on the loaded tables, as createst does after loading: every

@@ -51,7 +51,7 @@ Json Terms(const CreatureTerms& terms, const Explanation& explanation) {
                     {"max", t.max},
                     {"k", t.level},
                     {"u", t.user_level},
-                    {"term", t.term}});
+                    {"term", t.term.value}});
   }
   return {{"creature", Shown(explanation.creatures[static_cast<std::size_t>(terms.creature)].name)},
           {"score", explanation.creatures[static_cast<std::size_t>(terms.creature)].score},
@@ -109,18 +109,18 @@ Json ExplanationJson(const Explanation& e) {
       {"accuracy", v.Accuracy}};
   document["dominant"] = Terms(e.dominant, e);
   document["secondary"] = Terms(e.secondary, e);
-  const VerdictFigures& f = e.figures;
+  const creast_u::VerdictFigures& f = e.figures;
   Json zero_or_below = Json::array();
-  for (int32_t c : f.zero_or_below) {
+  for (int32_t c : e.zero_or_below) {
     zero_or_below.push_back(Shown(e.creatures[static_cast<std::size_t>(c)].name));
   }
   document["figures"] = {{"lowest", f.lowest},
-                         {"total", f.total},
-                         {"creature_count", f.creature_count},
+                         {"total", f.total.value},
+                         {"creature_count", e.creatures.size()},
                          {"zero_or_below", std::move(zero_or_below)},
-                         {"percent_divisor", f.percent_divisor},
-                         {"accuracy_divisor", f.accuracy_divisor},
-                         {"accuracy", f.accuracy}};
+                         {"percent_divisor", f.percent_divisor.value},
+                         {"accuracy_divisor", f.accuracy_divisor.value},
+                         {"accuracy", f.accuracy.value}};
   return document;
 }
 

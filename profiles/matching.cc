@@ -1,63 +1,106 @@
 #include "profiles/matching.h"
 
+#include <array>
+
 #include "profiles/profile_tables.h"
-#include "runtime/wrap32.h"
+#include "profiles/scoring_rule.h"
 
 namespace creast_u {
 
-using runtime::Abs32;
-using runtime::Add32;
-using runtime::Div32;
-using runtime::Mul32;
-using runtime::Sub32;
+bool TermOn(int32_t c, int32_t s, StatTerm& out) {
+  const int32_t value = CreatureValues[c][s];
+  const int32_t user = UserValues[s];
+  if (value == NoValue || user == NoValue) return false;
+  const int32_t g = Stats[s].group;
+  Watched32 a;
+  out.value = value;
+  out.max = CreatureGroupMax[c][g];
+  out.level = LevelOf(a, value, out.max);
+  out.user_level = UserLevel(user, UserGroupMax[g]);
+  out.term.value = TermOf(a, out.level, out.user_level);
+  out.term.wraps = a.wrapped();
+  return true;
+}
 
 int32_t CreatureScore(int32_t c) {
+  Wrapped32 a;
   int32_t score = 0;
   for (int32_t s = 0; s < StatCount; ++s) {
-    int32_t value = CreatureValues[c][s];
-    int32_t user = UserValues[s];
+    const int32_t value = CreatureValues[c][s];
+    const int32_t user = UserValues[s];
     if (value == NoValue || user == NoValue) continue;
-    int32_t g = Stats[s].group;
-    int32_t k = Level(value, CreatureGroupMax[c][g]);
-    int32_t u = UserLevel(user, UserGroupMax[g]);
-    score = Add32(score, Sub32(5, Abs32(Sub32(k, u))));
+    const int32_t g = Stats[s].group;
+    const int32_t k = LevelOf(a, value, CreatureGroupMax[c][g]);
+    const int32_t u = UserLevelOf(a, user, UserGroupMax[g]);
+    score = a.Add(score, TermOf(a, k, u));
   }
   return score;
 }
 
 namespace {
 
-// The share of score above the minimum, in percent of divisor; 50 when the divisor is 0.
-int32_t Percent(int32_t score, int32_t min_score, int32_t divisor) {
-  if (divisor == 0) return 50;
-  return Div32(Mul32(Sub32(score, min_score), 100), divisor);
+// The share of score above the lowest, in percent of divisor; 50 when the divisor is 0.
+Figure Percent(int32_t score, int32_t lowest, int32_t divisor) {
+  if (divisor == 0) return Figure{50, false};
+  Watched32 a;
+  const int32_t value = a.Div(a.Mul(a.Sub(score, lowest), 100), divisor);
+  return Figure{value, a.wrapped()};
 }
 
 }  // namespace
 
-void ComputeVerdict(RezCrea& verdict) {
+VerdictFigures FiguresOf(const int32_t* scores, int32_t count) {
+  VerdictFigures f;
   Ranking ranking;
-  int32_t total = 0, min_score = NoValue;
-  for (int32_t i = 0; i < CreatureCount; ++i) {
-    int32_t s = CreatureScore(i);
+  Watched32 total;
+  for (int32_t i = 0; i < count; ++i) {
+    const int32_t s = scores[i];
     if (s <= 0) continue;
-    if (s < min_score) min_score = s;
-    total = Add32(total, s);
+    ++f.above_zero;
+    if (s < f.lowest) {
+      f.lowest = s;
+      f.lowest_creature = i;
+    }
+    f.total.value = total.Add(f.total.value, s);
     ranking.Add(i, s);
   }
-  const int32_t best = ranking.best(), best_score = ranking.best_score();
-  const int32_t second = ranking.second(), second_score = ranking.second_score();
-  verdict.DominantName = best >= 0 ? Creatures[best].name : std::string();
-  verdict.DominantIndex = best;
-  verdict.SecondaryName = second >= 0 ? Creatures[second].name : std::string();
-  verdict.SecondaryIndex = second;
-  int32_t d = Sub32(Add32(best_score, second_score), Mul32(2, min_score));
-  verdict.DominantPercent = best >= 0 ? Percent(best_score, min_score, d) : 0;
-  verdict.SecondaryPercent = second >= 0 ? Percent(second_score, min_score, d) : 0;
-  int32_t accuracy_divisor = Sub32(total, Mul32(min_score, CreatureCount));
-  verdict.Accuracy = accuracy_divisor == 0
-                         ? 0
-                         : Div32(Mul32(Add32(best_score, second_score), 100), accuracy_divisor);
+  f.total.wraps = total.wrapped();
+  f.best = ranking.best();
+  f.best_score = ranking.best_score();
+  f.second = ranking.second();
+  f.second_score = ranking.second_score();
+
+  Watched32 divisor;
+  f.percent_divisor.value =
+      divisor.Sub(divisor.Add(f.best_score, f.second_score), divisor.Mul(2, f.lowest));
+  f.percent_divisor.wraps = divisor.wrapped();
+  if (f.best >= 0) f.best_percent = Percent(f.best_score, f.lowest, f.percent_divisor.value);
+  if (f.second >= 0) f.second_percent = Percent(f.second_score, f.lowest, f.percent_divisor.value);
+
+  Watched32 accuracy_divisor;
+  f.accuracy_divisor.value =
+      accuracy_divisor.Sub(f.total.value, accuracy_divisor.Mul(f.lowest, count));
+  f.accuracy_divisor.wraps = accuracy_divisor.wrapped();
+  if (f.accuracy_divisor.value != 0) {
+    Watched32 accuracy;
+    f.accuracy.value = accuracy.Div(accuracy.Mul(accuracy.Add(f.best_score, f.second_score), 100),
+                                    f.accuracy_divisor.value);
+    f.accuracy.wraps = accuracy.wrapped();
+  }
+  return f;
+}
+
+void ComputeVerdict(RezCrea& verdict) {
+  std::array<int32_t, MaxCreatures> scores{};
+  for (int32_t i = 0; i < CreatureCount; ++i) scores[i] = CreatureScore(i);
+  const VerdictFigures f = FiguresOf(scores.data(), CreatureCount);
+  verdict.DominantName = f.best >= 0 ? Creatures[f.best].name : std::string();
+  verdict.DominantIndex = f.best;
+  verdict.SecondaryName = f.second >= 0 ? Creatures[f.second].name : std::string();
+  verdict.SecondaryIndex = f.second;
+  verdict.DominantPercent = f.best_percent.value;
+  verdict.SecondaryPercent = f.second_percent.value;
+  verdict.Accuracy = f.accuracy.value;
 }
 
 }  // namespace creast_u

@@ -363,17 +363,17 @@ TEST_F(ExplainTest, FiguresAreCreatestsOwn) {
         first_text = checker::FormatExplanation(e);
       }
       if (e.end != SheetEnd::kVerdict) continue;
-      const checker::VerdictFigures& f = e.figures;
-      EXPECT_EQ(f.dominant_percent, e.verdict.DominantPercent);
-      EXPECT_EQ(f.secondary_percent, e.verdict.SecondaryPercent);
-      EXPECT_EQ(f.accuracy, e.verdict.Accuracy);
+      const creast_u::VerdictFigures& f = e.figures;
+      EXPECT_EQ(f.best_percent.value, e.verdict.DominantPercent);
+      EXPECT_EQ(f.second_percent.value, e.verdict.SecondaryPercent);
+      EXPECT_EQ(f.accuracy.value, e.verdict.Accuracy);
       for (std::size_t c = 0; c < e.creatures.size(); ++c) {
         EXPECT_EQ(e.creatures[c].score, creast_u::CreatureScore(static_cast<int32_t>(c)));
       }
       for (const checker::CreatureTerms* terms : {&e.dominant, &e.secondary}) {
         if (terms->creature < 0) continue;
         int32_t sum = 0;
-        for (const checker::ScoreTerm& t : terms->terms) sum = runtime::Add32(sum, t.term);
+        for (const checker::ScoreTerm& t : terms->terms) sum = runtime::Add32(sum, t.term.value);
         EXPECT_EQ(sum, e.creatures[terms->creature].score);
       }
       // The answers chosen are the ones that moved the totals.
