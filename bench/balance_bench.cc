@@ -17,9 +17,9 @@
 #include <string>
 #include <vector>
 
-#include "checker/balance.h"
-#include "checker/check.h"
-#include "checker/rare_search.h"
+#include "checker/analysis/balance.h"
+#include "checker/checks/check.h"
+#include "checker/analysis/rare_search.h"
 #include "profiles/creast_u.h"
 #include "tests/support/run_program.h"
 #include "tests/support/synthetic_data.h"

@@ -25,12 +25,12 @@
 #include <string_view>
 #include <vector>
 
-#include "checker/balance.h"
-#include "checker/check.h"
-#include "checker/diagnostics.h"
-#include "checker/explain.h"
-#include "checker/questionnaire_check.h"
-#include "checker/sheet_scorer.h"
+#include "checker/analysis/balance.h"
+#include "checker/checks/check.h"
+#include "checker/checks/diagnostics.h"
+#include "checker/analysis/explanation.h"
+#include "checker/checks/questionnaire_check.h"
+#include "checker/analysis/sheet_scorer.h"
 #include "fuzz/fuzz_support.h"
 #include "interview/run_frame.h"
 #include "profiles/creast_u.h"

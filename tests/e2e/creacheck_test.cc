@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "checker/arguments.h"
+#include "checker/program/arguments.h"
 #include "runtime/code_page.h"
 #include "runtime/cp866.h"
 #include "tests/support/run_program.h"

@@ -1,5 +1,5 @@
 // creacheck's command line: what each form of each option gives, and what is refused.
-#include "checker/arguments.h"
+#include "checker/program/arguments.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The outcome-balance report: counts worked out by hand, the same report on any number of
 // threads, the question table against every answer played, the search for rare creatures,
 // and the bars.
-#include "checker/balance.h"
+#include "checker/analysis/balance.h"
 
 #include <gtest/gtest.h>
 
@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "checker/check.h"
-#include "checker/output_charset.h"
+#include "checker/checks/check.h"
+#include "checker/report/output_charset.h"
 #include "profiles/creast_u.h"
 #include "tests/support/run_program.h"
 #include "tests/support/synthetic_data.h"

@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
-#include "checker/check.h"
-#include "checker/question_file_check.h"
-#include "checker/source_text.h"
-#include "checker/stat_file_check.h"
+#include "checker/checks/check.h"
+#include "checker/checks/question_file_check.h"
+#include "checker/checks/source_text.h"
+#include "checker/checks/stat_file_check.h"
 #include "runtime/code_page.h"
 #include "tests/support/test_files.h"
 

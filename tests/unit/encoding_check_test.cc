@@ -1,7 +1,7 @@
 // Data files in the wrong code page: the sample data converted to UTF-8 and to code page 1251
 // is recognised, once per file, and the sample data itself, and what converts back from either,
 // never is.
-#include "checker/encoding_check.h"
+#include "checker/checks/encoding_check.h"
 
 #include <gtest/gtest.h>
 #include <iconv.h>
@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "checker/check.h"
+#include "checker/checks/check.h"
 #include "tests/support/run_program.h"
 #include "tests/support/test_files.h"
 

@@ -1,15 +1,15 @@
 // creacheck --explain in process: the why on small hand-worked data, how the keys are shared
 // out and how the run ends, and the explanation's figures against createst's own verdict on many
 // sheets.
-#include "checker/explain.h"
+#include "checker/analysis/explanation.h"
 
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 
-#include "checker/check.h"
-#include "checker/output_charset.h"
+#include "checker/checks/check.h"
+#include "checker/report/output_charset.h"
 #include "profiles/creast_u.h"
 #include "runtime/wrap32.h"
 #include "tests/support/run_program.h"

@@ -1,14 +1,14 @@
 // The JSON form of the report says what the text form says: every diagnostic and note in the
 // same order with the same place and message, and the same closing line.
-#include "checker/json_report.h"
+#include "checker/report/json_report.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 
-#include "checker/check.h"
-#include "checker/output_charset.h"
-#include "checker/summary.h"
+#include "checker/checks/check.h"
+#include "checker/report/output_charset.h"
+#include "checker/report/summary.h"
 #include "tests/support/run_program.h"
 #include "tests/support/test_files.h"
 

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "checker/check.h"
+#include "checker/checks/check.h"
 #include "profiles/creast_u.h"
 #include "questionnaire/creaques.h"
 #include "tests/support/models.h"

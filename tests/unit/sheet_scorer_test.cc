@@ -1,6 +1,6 @@
 // The fast sheet scorer of the balance report against the interview's own calls: on every
 // sheet tried, the same dominant and secondary creature and the same score for every creature.
-#include "checker/sheet_scorer.h"
+#include "checker/analysis/sheet_scorer.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "checker/check.h"
-#include "checker/questionnaire_check.h"
+#include "checker/checks/check.h"
+#include "checker/checks/questionnaire_check.h"
 #include "profiles/creast_u.h"
 #include "tests/support/run_program.h"
 #include "tests/support/synthetic_data.h"

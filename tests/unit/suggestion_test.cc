@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "checker/question_file_check.h"
+#include "checker/checks/question_file_check.h"
 
 namespace {
 

@@ -1,0 +1,114 @@
+// The outcome balance: which creature each possible answer sheet makes dominant.
+//
+// Plays every possible answer sheet (sheet_scorer.h), or a fixed series of random ones when
+// there are too many, and counts for each creature how often it comes out dominant and how
+// often secondary, keeping the first sheet (in sheet order) that each creature wins. The
+// sheets are played in blocks of kBlockSheets on as many threads as asked; each block of
+// random sheets draws from a seed of its own, derived from the report's seed and the block's
+// number, so the report is the same for any number of threads, and the sheets of a shorter
+// report are the first sheets of a longer one.
+//
+// After random sheets, each creature that none of them made dominant is searched for
+// (rare_search.h) within a stated budget of sheets scored. For each question the report
+// counts the sheets on which another answer to it changes the dominant creature: exactly from
+// the outcomes of all sheets when every sheet was played (the sheets that differ only in that
+// answer are all played), and otherwise by scoring every other answer on a fixed subset of
+// the sheets played: the first impact_first and every impact_stride-th one.
+//
+// BalanceReport holds everything the printed form shows, as plain data.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "checker/checks/check.h"
+#include "checker/analysis/progress.h"
+#include "checker/analysis/sheet_scorer.h"
+
+namespace checker {
+
+// The fixed seed of the random sheets, so that a report can be made again.
+inline constexpr uint64_t kBalanceSeed = 1;
+// The sheets of one block.
+inline constexpr uint64_t kBlockSheets = 16384;
+// The independent climbs of the search for one creature, at most.
+inline constexpr uint32_t kMostSearchStarts = 64;
+
+// What the search did for one creature.
+enum class SearchState : uint8_t {
+  kNotNeeded,    // a sheet played makes it dominant, or every sheet was played
+  kNeverScores,  // no option a key can choose moves a stat it has a value on: it always
+                 // scores 0, so no sheet makes it dominant
+  kFound,        // the search found a sheet that makes it dominant
+  kNotFound,     // the search spent its budget without finding one
+};
+
+struct CreatureSearch {
+  SearchState state = SearchState::kNotNeeded;
+  std::optional<std::string> keys;  // kFound: the sheet found, as the keys typed
+  uint64_t scored = 0;              // the sheets the search scored for it
+};
+
+// How often another answer to a question changes the dominant creature.
+struct QuestionImpact {
+  int32_t question = 0;  // index in Questions
+  std::string text;      // as stored
+  uint64_t changed = 0;  // sheets of those counted on which some other answer to it does
+};
+
+struct BalanceReport {
+  bool exhaustive = true;  // every possible sheet was played, or else random ones
+  uint64_t seed = 0;       // of the random sheets
+  uint64_t sheets = 0;     // how many were played
+  double possible = 0;     // how many different sheets there are
+  std::vector<std::string> creatures;
+  std::vector<uint64_t> dominant;   // by creature: sheets that make it dominant
+  std::vector<uint64_t> secondary;  // by creature: sheets that make it secondary
+  uint64_t no_dominant = 0;
+  // By creature: the keys of the first sheet played that makes it dominant.
+  std::vector<std::optional<std::string>> example;
+
+  // The search, after random sheets: by creature, and what it was given.
+  std::vector<CreatureSearch> search;
+  uint64_t search_budget = 0;  // sheets it may score for each creature searched
+  uint32_t search_starts = 0;  // climbs for each creature, each with its share of the budget
+  uint64_t search_seed = 0;    // the climbs' seeds are derived from it
+
+  // By question asked, in interview order; over impact_sheets sheets: every one played, or
+  // those numbered (in play order, from 0) below impact_first or a multiple of impact_stride.
+  std::vector<QuestionImpact> impact;
+  uint64_t impact_sheets = 0;
+  uint64_t impact_first = 0;
+  uint64_t impact_stride = 1;
+};
+
+struct BalanceSettings {
+  uint64_t limit = 1000000;      // play every sheet when there are at most this many (at
+                                 // least 1), otherwise this many random ones
+  uint32_t jobs = 1;             // threads; 0 for one per online processor
+  Progress* progress = nullptr;  // told how far the report has got, when set
+  // When every sheet is played, each one's dominant creature is kept (a byte each) for the
+  // question table, while there are at most this many; beyond, the table is counted on a
+  // subset, as for random sheets.
+  uint64_t most_kept_outcomes = uint64_t{1} << 26;
+};
+
+// Plays the sheets of the loaded tables as settings say.
+BalanceReport MeasureBalance(const BalanceSettings& settings);
+
+// On one thread, without progress.
+BalanceReport MeasureBalance(uint64_t limit);
+
+// Whether some sheet is known to make each creature dominant (played or found by search).
+bool EveryCreatureWins(const BalanceReport& report);
+
+// Adds to result the warnings the report gives grounds for: a question whose answer changed
+// the dominant creature on no sheet counted. Then refreshes result.
+void ReportBalanceFindings(const BalanceReport& report, CheckResult& result);
+
+// The printed form of the report.
+std::string FormatBalance(const BalanceReport& report);
+
+}  // namespace checker

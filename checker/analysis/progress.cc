@@ -1,0 +1,69 @@
+#include "checker/analysis/progress.h"
+
+#include <unistd.h>
+
+#include <chrono>
+#include <cmath>
+#include <utility>
+
+namespace checker {
+
+std::string ProgressText(std::string_view what, uint64_t done, uint64_t total, double seconds) {
+  std::string text = "creacheck: " + std::string(what) + " " + std::to_string(done) + " of " +
+                     std::to_string(total) + " answer sheets";
+  if (total > 0) {
+    text += " (" +
+            std::to_string(static_cast<unsigned>(100.0 * static_cast<double>(done) /
+                                                 static_cast<double>(total))) +
+            "%)";
+  }
+  if (done > 0 && done < total) {
+    double left = seconds * static_cast<double>(total - done) / static_cast<double>(done);
+    text += ", about " + std::to_string(static_cast<uint64_t>(std::ceil(left))) + " s left";
+  }
+  return text;
+}
+
+ProgressLine::ProgressLine(std::function<double()> clock,
+                           std::function<void(std::string_view)> sink)
+    : clock_(std::move(clock)), sink_(std::move(sink)), start_(clock_()) {}
+
+void ProgressLine::Show(std::string_view what, uint64_t done, uint64_t total) {
+  const double now = clock_();
+  if (what != stage_) {
+    stage_ = what;
+    stage_start_ = now;
+  }
+  if (now - start_ <= 1.0) return;
+  std::string text = ProgressText(what, done, total, now - stage_start_);
+  // Spaces cover what a longer line before left.
+  std::string line = "\r" + text;
+  if (text.size() < width_) line.append(width_ - text.size(), ' ');
+  width_ = text.size();
+  sink_(line);
+}
+
+void ProgressLine::Clear() {
+  if (width_ == 0) return;
+  sink_("\r" + std::string(width_, ' ') + "\r");
+  width_ = 0;
+}
+
+std::unique_ptr<Progress> TerminalProgress() {
+  if (isatty(STDERR_FILENO) != 1) return nullptr;
+  auto clock = [] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+  };
+  auto sink = [](std::string_view text) {
+    // A line that cannot be written is no reason to stop the report.
+    while (!text.empty()) {
+      ssize_t written = write(STDERR_FILENO, text.data(), text.size());
+      if (written <= 0) return;
+      text.remove_prefix(static_cast<std::size_t>(written));
+    }
+  };
+  return std::make_unique<ProgressLine>(clock, sink);
+}
+
+}  // namespace checker

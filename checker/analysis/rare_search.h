@@ -1,0 +1,36 @@
+// The search for an answer sheet that makes a given creature dominant, for a creature that no
+// random sheet did.
+//
+// Hill climbing over one-answer changes: from a random sheet, it tries the other answers to
+// each question in a random order and takes the first change that raises the creature's
+// standing, until none does; then it starts again from another random sheet. The standing is
+// first the creature's margin, its score less that of the best other creature (less one more
+// for a creature listed before it, which keeps first place on an equal score; and at most its
+// score less one, since only a creature scoring above 0 is dominant), so that the creature is
+// dominant exactly when its margin is 0 or more. Margins move in whole points and often stay
+// put over many changes, so ties are broken by the same margin on the fine scores (user levels
+// unrounded), and then by the creature's fine score less the mean of the others'.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <vector>
+
+#include "checker/analysis/sheet_scorer.h"
+
+namespace checker {
+
+struct ClimbResult {
+  bool found = false;
+  std::vector<uint8_t> choices;  // the sheet found
+  uint64_t scored = 0;           // the sheets scored, up to and including the one found
+};
+
+// Climbs from random sheets drawn from seed until a sheet makes creature target dominant or
+// budget sheets have been scored (at least one). stop is asked now and then whether to give
+// up; a climb that gives up returns what it has, not found. scorer was made for asked.
+ClimbResult ClimbToDominant(SheetScorer& scorer, const std::vector<ListedQuestion>& asked,
+                            int32_t target, uint64_t seed, uint64_t budget,
+                            const std::function<bool()>& stop);
+
+}  // namespace checker

@@ -1,0 +1,103 @@
+#include "checker/checks/check.h"
+
+#include "checker/checks/question_file_check.h"
+#include "checker/checks/questionnaire_check.h"
+#include "checker/checks/source_text.h"
+#include "checker/checks/stat_file_check.h"
+#include "profiles/creast_u.h"
+#include "profiles/load_observer.h"
+#include "questionnaire/creaques.h"
+#include "questionnaire/question_observer.h"
+#include "runtime/failure.h"
+
+namespace checker {
+namespace {
+
+// Watches the loaders for as long as it lives.
+class Watching {
+ public:
+  Watching(creast_u::StatFileObserver* stats, creaques::QuestionFileObserver* questions) {
+    creast_u::SetStatFileObserver(stats);
+    creaques::SetQuestionFileObserver(questions);
+  }
+  ~Watching() {
+    creast_u::SetStatFileObserver(nullptr);
+    creaques::SetQuestionFileObserver(nullptr);
+  }
+  Watching(const Watching&) = delete;
+  Watching& operator=(const Watching&) = delete;
+};
+
+void FileError(DataFile file, const runtime::RunFailure& failure, DiagnosticList& out) {
+  out.Report(Cause::kUnreadable, Place{file}, failure.message);
+}
+
+// Reads the whole file once; a failure becomes an error about the file.
+bool ReadFile(DataFile file, CheckResult& result, DiagnosticList& out) {
+  const auto i = static_cast<std::size_t>(file);
+  try {
+    result.files.texts[i] = SourceText(runtime::FileImage(result.files.shown[i].c_str()));
+    return true;
+  } catch (const runtime::RunFailure& failure) {
+    FileError(file, failure, out);
+    return false;
+  }
+}
+
+bool Load(CheckResult& result, DiagnosticList& out) {
+  creast_u::InitCreatureTables();
+  creaques::InitQuestionTables();
+
+  if (!ReadFile(DataFile::kStats, result, out)) return false;
+  const SourceText& stat_text = result.files.texts[0];
+  StatFileCheck stats(stat_text.bytes(), result.files.shown[0], out);
+  try {
+    Watching watching(&stats, nullptr);
+    creast_u::LoadCreatureStats(stat_text.image());
+  } catch (const runtime::RunFailure& failure) {
+    stats.LoadFailed(failure);
+    stats.Finish();
+    return false;
+  }
+  stats.Finish();
+
+  if (!ReadFile(DataFile::kQuestions, result, out)) return false;
+  const SourceText& question_text = result.files.texts[1];
+  QuestionFileCheck questions(question_text.bytes(), result.files.shown[1], out);
+  try {
+    Watching watching(nullptr, &questions);
+    creaques::LoadQuestions(question_text.image());
+  } catch (const runtime::RunFailure& failure) {
+    // A rejected effect value has been reported where it was written.
+    if (failure.site != runtime::FailSite::kEffectValue) {
+      FileError(DataFile::kQuestions, failure, out);
+    }
+    questions.Finish();
+    return false;
+  }
+  questions.Finish();
+  CheckQuestionnaire(stats, questions, out);
+  result.question_places = questions.questions();
+  result.option_places = questions.options();
+  return true;
+}
+
+}  // namespace
+
+void CheckResult::Refresh() {
+  diagnostics = list.Sorted();
+  warnings = list.warnings();
+  errors = list.errors();
+}
+
+CheckResult CheckDataFiles(const std::string& folder) {
+  CheckResult result;
+  std::string prefix = folder;
+  if (!prefix.empty() && prefix.back() != '/') prefix.push_back('/');
+  result.files.shown = {prefix + creast_u::kStatFileName, prefix + creaques::kQuestionFileName};
+  result.loaded = Load(result, result.list);
+  result.Refresh();
+  return result;
+}
+
+}  // namespace checker

@@ -1,0 +1,175 @@
+#include "checker/checks/diagnostics.h"
+
+#include <algorithm>
+
+#include "checker/report/output_charset.h"
+
+namespace checker {
+namespace {
+
+constexpr std::size_t Index(Cause cause) { return static_cast<std::size_t>(cause); }
+
+// For each cause: its fixed name, and what its diagnostics are about (for the note that counts
+// those not shown).
+struct CauseTexts {
+  std::string_view name, about;
+};
+constexpr CauseTexts kCauses[] = {
+    {"unreadable-file", "files that cannot be read"},
+    {"invalid-value", "values that are not integers"},
+    {"value-wraps", "values that make the scores wrap around"},
+    {"creature-dropped", "creatures that do not fit the table"},
+    {"group-dropped", "groups that do not fit the table"},
+    {"stat-dropped", "stats that do not fit the table"},
+    {"stat-in-other-group", "stats named again under another group"},
+    {"value-replaced", "records that replace an earlier value"},
+    {"value-means-none", "values of 32000"},
+    {"value-cut", "values cut after 32 characters"},
+    {"incomplete-record", "incomplete records"},
+    {"record-without-value", "records without a value"},
+    {"text-after-ctrl-z", "text after a Ctrl-Z"},
+    {"stat-never-moved", "stats that no option moves"},
+    {"creature-never-moved", "creatures that no option moves"},
+    {"foreign-encoding", "texts in another code page"},
+    {"mixed-letters", "names that mix Latin and Cyrillic letters"},
+    {"stat-name-without-value", "stat names without a value"},
+    {"option-before-question", "options before the first question"},
+    {"effect-before-option", "effects before the first option"},
+    {"question-dropped", "questions that do not fit the table"},
+    {"option-dropped", "options that do not fit the table"},
+    {"effect-dropped", "effects that do not fit the table"},
+    {"effect-before-its-questions-option", "effects before their question's first option"},
+    {"unknown-stat-name", "words that are not stat names"},
+    {"stray-number", "numbers that follow no stat name"},
+    {"keyword-joined", "keywords written against a word"},
+    {"quoted-stat-name", "quoted stat names"},
+    {"quoted-text-outside", "quoted texts outside a question or an option"},
+    {"glued-after-quote", "characters glued to a quoted text"},
+    {"quote-never-closed", "quotes never closed"},
+    {"comment-never-closed", "comments never closed"},
+    {"text-looks-missing", "texts that look missing"},
+    {"empty-question", "empty question texts"},
+    {"empty-option", "empty option texts"},
+    {"unchoosable-option", "options that no key can choose"},
+    {"missing-closing-quote", "closing quotes that seem missing"},
+    {"keys-past-nine", "questions of ten options or more"},
+    {"identical-options", "options whose effects are identical"},
+    {"question-never-matters", "questions whose answer never matters"},
+};
+static_assert(std::size(kCauses) == Index(Cause::kCauseCount), "texts for every cause");
+
+void AppendPlace(std::string& out, const Place& place, const DataFiles& files) {
+  const auto file = static_cast<std::size_t>(place.file);
+  out.append(files.shown[file]);
+  if (place.offset != kWholeFile) {
+    LineColumn at = files.texts[file].At(place.offset);
+    out.append(":").append(std::to_string(at.line));
+    out.append(":").append(std::to_string(at.column));
+  }
+  out.append(": ");
+}
+
+std::string Cut(std::string_view bytes) {
+  if (bytes.size() <= kLongestQuote) return std::string(bytes);
+  std::string cut(bytes.substr(0, kLongestQuote - 3));
+  return cut + "...";
+}
+
+}  // namespace
+
+std::string_view SeverityName(Severity severity) {
+  switch (severity) {
+    case Severity::kNote:
+      return "note";
+    case Severity::kWarning:
+      return "warning";
+    case Severity::kError:
+      return "error";
+  }
+  return "";
+}
+
+std::string_view CauseName(Cause cause) {
+  return cause < Cause::kCauseCount ? kCauses[Index(cause)].name : std::string_view();
+}
+
+Severity SeverityOf(Cause cause) {
+  switch (cause) {
+    case Cause::kUnreadable:
+    case Cause::kInvalidValue:
+    case Cause::kStatNameWithoutValue:
+      return Severity::kError;
+    default:
+      return Severity::kWarning;
+  }
+}
+
+bool DiagnosticList::Wants(Cause cause, Place place) {
+  Count& count = counts_[static_cast<std::size_t>(place.file)][Index(cause)];
+  ++count.total;
+  count.last_at = place.offset;
+  if (SeverityOf(cause) == Severity::kError) {
+    ++errors_;
+  } else {
+    ++warnings_;
+  }
+  return count.total <= kShownPerCause;
+}
+
+void DiagnosticList::Add(Cause cause, Place place, std::string text, std::vector<Note> notes) {
+  shown_.push_back(Diagnostic{place, SeverityOf(cause), std::move(text), std::move(notes), cause});
+}
+
+std::vector<Diagnostic> DiagnosticList::Sorted() const {
+  std::vector<Diagnostic> sorted = shown_;
+  for (std::size_t file = 0; file < counts_.size(); ++file) {
+    for (std::size_t cause = 0; cause < counts_[file].size(); ++cause) {
+      const Count& count = counts_[file][cause];
+      if (count.total <= kShownPerCause) continue;
+      sorted.push_back(Diagnostic{Place{static_cast<DataFile>(file), count.last_at},
+                                  Severity::kNote,
+                                  std::to_string(count.total - kShownPerCause) +
+                                      " more warnings about " + std::string(kCauses[cause].about) +
+                                      " are not shown (" + std::to_string(count.total) +
+                                      " in all); this is the last",
+                                  {}});
+    }
+  }
+  std::stable_sort(sorted.begin(), sorted.end(), [](const Diagnostic& a, const Diagnostic& b) {
+    if (a.place.file != b.place.file) return a.place.file < b.place.file;
+    // The file as a whole comes before any place in it.
+    uint64_t a_at = a.place.offset == kWholeFile ? 0 : a.place.offset + 1;
+    uint64_t b_at = b.place.offset == kWholeFile ? 0 : b.place.offset + 1;
+    return a_at < b_at;
+  });
+  return sorted;
+}
+
+std::string FormatDiagnostics(const std::vector<Diagnostic>& diagnostics, const DataFiles& files) {
+  std::string out;
+  for (const Diagnostic& diagnostic : diagnostics) {
+    AppendPlace(out, diagnostic.place, files);
+    out.append(SeverityName(diagnostic.severity)).append(": ");
+    out.append(diagnostic.text).append("\n");
+    for (const Note& note : diagnostic.notes) {
+      AppendPlace(out, note.place, files);
+      out.append("note: ").append(note.text).append("\n");
+    }
+  }
+  return out;
+}
+
+int ExitStatus(const std::vector<Diagnostic>& diagnostics) {
+  int status = 0;
+  for (const Diagnostic& d : diagnostics) {
+    if (d.severity == Severity::kError) return 2;
+    if (d.severity == Severity::kWarning) status = 1;
+  }
+  return status;
+}
+
+std::string Quoted(std::string_view bytes) { return "'" + Shown(Cut(bytes)) + "'"; }
+
+std::string DoubleQuoted(std::string_view bytes) { return "\"" + Shown(Cut(bytes)) + "\""; }
+
+}  // namespace checker

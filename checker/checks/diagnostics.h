@@ -1,0 +1,169 @@
+// What the checker has to say about the data files, and how it is printed.
+//
+// Each diagnostic names a place in one of the two data files and is printed in the form
+// editors understand:
+//   FILE:LINE:COLUMN: warning: TEXT
+//   FILE:LINE:COLUMN: note: TEXT        (places that explain the diagnostic above)
+// or "FILE: error: TEXT" when it concerns the file as a whole (one that cannot be read).
+//
+// Diagnostics are collected in a DiagnosticList, which keeps the first kShownPerCause of each
+// cause in each file and only counts the rest, so that a file of a million repeated mistakes
+// costs neither memory nor screens of output; one note per cause cut short gives the count
+// and the place of the last one.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "checker/checks/source_text.h"
+
+namespace checker {
+
+enum class DataFile : uint8_t { kStats = 0, kQuestions = 1 };
+
+enum class Severity : uint8_t { kNote, kWarning, kError };
+
+// What a diagnostic is about: diagnostics of one cause in one file are capped together.
+enum class Cause : uint8_t {
+  // Either file.
+  kUnreadable,
+  kInvalidValue,
+  kValueWraps,
+  // The stat file.
+  kCreatureDropped,
+  kGroupDropped,
+  kStatDropped,
+  kStatInOtherGroup,
+  kValueReplaced,
+  kValueMeansNone,
+  kValueCut,
+  kIncompleteRecord,
+  kRecordWithoutValue,
+  kTextAfterCtrlZ,
+  kStatNeverMoved,
+  kCreatureNeverMoved,
+  kForeignEncoding,
+  kMixedLetters,
+  // The question file.
+  kStatNameWithoutValue,
+  kOptionBeforeQuestion,
+  kEffectBeforeOption,
+  kQuestionDropped,
+  kOptionDropped,
+  kEffectDropped,
+  kEffectBeforeItsQuestionsOption,
+  kUnknownStatName,
+  kStrayNumber,
+  kKeywordJoined,
+  kQuotedStatName,
+  kQuotedTextOutside,
+  kGluedAfterQuote,
+  kQuoteNeverClosed,
+  kCommentNeverClosed,
+  kTextLooksMissing,
+  kEmptyQuestion,
+  kEmptyOption,
+  kUnchoosableOption,
+  kMissingClosingQuote,
+  kKeysPastNine,
+  kIdenticalOptions,
+  kQuestionNeverMatters,
+  kCauseCount
+};
+
+// Errors are what would end an interview; everything else is a warning.
+Severity SeverityOf(Cause cause);
+
+// "note", "warning" or "error".
+std::string_view SeverityName(Severity severity);
+
+// A short fixed name for the cause, for tools that read the diagnostics ("value-replaced").
+std::string_view CauseName(Cause cause);
+
+// The offset that stands for the file as a whole.
+inline constexpr uint64_t kWholeFile = UINT64_MAX;
+
+struct Place {
+  DataFile file;
+  uint64_t offset = kWholeFile;
+};
+
+struct Note {
+  Place place;
+  std::string text;
+};
+
+struct Diagnostic {
+  Place place;
+  Severity severity;
+  std::string text;
+  std::vector<Note> notes;
+  // What it is about; for the note that counts those not shown, the cause it counts.
+  Cause cause = Cause::kCauseCount;
+};
+
+// The data files as the diagnostics name them, with their bytes for positions.
+struct DataFiles {
+  std::array<std::string, 2> shown;  // by DataFile
+  std::array<SourceText, 2> texts;   // by DataFile; empty when the file could not be read
+};
+
+class DiagnosticList {
+ public:
+  // How many diagnostics of one cause in one file are shown.
+  static constexpr uint64_t kShownPerCause = 20;
+
+  // Whether a diagnostic of cause at place is to be made and added: true while fewer than
+  // kShownPerCause of that cause in that file have been. Every call counts as one diagnostic
+  // of the cause, shown or not, so a caller that gets false makes nothing.
+  bool Wants(Cause cause, Place place);
+
+  // Adds a diagnostic that Wants asked for; its severity follows from its cause.
+  void Add(Cause cause, Place place, std::string text, std::vector<Note> notes = {});
+
+  // Wants, then Add.
+  void Report(Cause cause, Place place, std::string text) {
+    if (Wants(cause, place)) Add(cause, place, std::move(text));
+  }
+  // The same, making the text only when it is shown.
+  template <typename MakeText>
+  void ReportWith(Cause cause, Place place, MakeText make_text) {
+    if (Wants(cause, place)) Add(cause, place, make_text());
+  }
+
+  // How many warnings and errors there are, shown or not.
+  uint64_t warnings() const { return warnings_; }
+  uint64_t errors() const { return errors_; }
+
+  // The diagnostics in printing order: the stat file's first, each file's by position, those
+  // at one place in the order they were added; a note at the last place of each cause that
+  // was cut short says how many more there are.
+  std::vector<Diagnostic> Sorted() const;
+
+ private:
+  struct Count {
+    uint64_t total = 0;
+    uint64_t last_at = kWholeFile;
+  };
+  std::vector<Diagnostic> shown_;
+  std::array<std::array<Count, static_cast<std::size_t>(Cause::kCauseCount)>, 2> counts_{};
+  uint64_t warnings_ = 0, errors_ = 0;
+};
+
+// The printed form of every diagnostic, one line each, notes after their diagnostic.
+std::string FormatDiagnostics(const std::vector<Diagnostic>& diagnostics, const DataFiles& files);
+
+// 2 when there is an error, 1 when there are warnings only, 0 when there is nothing.
+int ExitStatus(const std::vector<Diagnostic>& diagnostics);
+
+// Bytes from a data file, shown between apostrophes ('Cat') or double quotes ("Who?"), in the
+// output charset (output_charset.h). Bytes beyond kLongestQuote are left out, with "..." in
+// their place, so that a runaway word does not fill the screen.
+inline constexpr std::size_t kLongestQuote = 60;
+std::string Quoted(std::string_view bytes);
+std::string DoubleQuoted(std::string_view bytes);
+
+}  // namespace checker

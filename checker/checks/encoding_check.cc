@@ -1,0 +1,123 @@
+#include "checker/checks/encoding_check.h"
+
+namespace checker {
+namespace {
+
+bool IsBoxDrawing(uint8_t c) { return c >= 0xB0 && c <= 0xDF; }
+
+// Whether text is valid UTF-8 from end to end and holds at least one character beyond ASCII.
+bool IsUtf8(std::string_view text) {
+  bool beyond_ascii = false;
+  for (std::size_t i = 0; i < text.size();) {
+    auto lead = static_cast<uint8_t>(text[i]);
+    if (lead < 0x80) {
+      ++i;
+      continue;
+    }
+    std::size_t length;
+    uint8_t low = 0x80, high = 0xBF;  // the range of the second byte
+    if (lead >= 0xC2 && lead <= 0xDF) {
+      length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+      length = 3;
+      if (lead == 0xE0) low = 0xA0;
+      if (lead == 0xED) high = 0x9F;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+      length = 4;
+      if (lead == 0xF0) low = 0x90;
+      if (lead == 0xF4) high = 0x8F;
+    } else {
+      return false;
+    }
+    if (text.size() - i < length) return false;
+    for (std::size_t k = 1; k < length; ++k) {
+      auto c = static_cast<uint8_t>(text[i + k]);
+      if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xBF)) return false;
+    }
+    beyond_ascii = true;
+    i += length;
+  }
+  return beyond_ascii;
+}
+
+// Whether c is a letter or a common punctuation mark of code page 1251 beyond ASCII.
+bool IsCp1251Text(uint8_t c) {
+  if (c >= 0xC0) return true;  // А..я
+  switch (c) {
+    case 0xA8:  // Ё
+    case 0xB8:  // ё
+    case 0xB9:  // №
+    case 0x85:  // …
+    case 0x96:  // –
+    case 0x97:  // —
+    case 0xAB:  // «
+    case 0xBB:  // »
+    case 0x91:  // ‘
+    case 0x92:  // ’
+    case 0x93:  // “
+    case 0x94:  // ”
+    case 0xA0:  // no-break space
+      return true;
+    default:
+      return false;
+  }
+}
+
+std::string_view Name(ForeignEncoding encoding) {
+  return encoding == ForeignEncoding::kUtf8 ? "UTF-8" : "CP1251";
+}
+
+}  // namespace
+
+ForeignEncoding GuessEncoding(std::string_view text) {
+  bool box_drawing = false, capitals_1251 = false, small_1251 = false, all_1251 = true;
+  for (char ch : text) {
+    auto c = static_cast<uint8_t>(ch);
+    if (c < 0x80) continue;
+    box_drawing = box_drawing || IsBoxDrawing(c);
+    capitals_1251 = capitals_1251 || (c >= 0xC0 && c <= 0xDF);
+    small_1251 = small_1251 || c >= 0xE0;
+    all_1251 = all_1251 && IsCp1251Text(c);
+  }
+  if (!box_drawing) return ForeignEncoding::kNone;
+  if (IsUtf8(text)) return ForeignEncoding::kUtf8;
+  // Words of code page 1251: capitals with small letters after them, and nothing else beyond
+  // ASCII but its punctuation.
+  if (capitals_1251 && small_1251 && all_1251) return ForeignEncoding::kCp1251;
+  return ForeignEncoding::kNone;
+}
+
+ForeignEncoding EncodingWatch::Look(std::string_view text, uint64_t at) {
+  ForeignEncoding found = GuessEncoding(text);
+  if (warned_ || found == ForeignEncoding::kNone) return found;
+  warned_ = true;
+  const std::string file = ShellWord(path_);
+  const std::string converted = ShellWord(path_ + ".cp866");
+  out_.Report(Cause::kForeignEncoding, Place{file_, at},
+              "this text is written in " + std::string(Name(found)) +
+                  ", not in code page 866, so createst shows it garbled; convert the file: "
+                  "iconv -f " +
+                  std::string(Name(found)) + " -t CP866 " + file + " > " + converted + " && mv " +
+                  converted + " " + file);
+  return found;
+}
+
+std::string ShellWord(std::string_view path) {
+  bool plain = !path.empty();
+  for (char c : path) {
+    plain = plain && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
+                      c == '_' || c == '.' || c == '/' || c == '-' || c == '+' || c == ',');
+  }
+  if (plain && path[0] != '-') return std::string(path);
+  std::string word = "'";
+  for (char c : path) {
+    if (c == '\'') {
+      word += "'\\''";
+    } else {
+      word += c;
+    }
+  }
+  return word + "'";
+}
+
+}  // namespace checker

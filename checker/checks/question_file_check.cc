@@ -1,0 +1,434 @@
+#include "checker/checks/question_file_check.h"
+
+#include <algorithm>
+#include <optional>
+
+#include "checker/checks/letters.h"
+#include "profiles/matching.h"
+#include "profiles/profile_tables.h"
+#include "questionnaire/question_tables.h"
+#include "questionnaire/token_reader.h"
+#include "runtime/integer_text.h"
+
+namespace checker {
+namespace {
+
+using creaques::EffectCount;
+using creaques::OptionCount;
+using creaques::QuestionCount;
+
+bool IsControl(uint8_t c) { return c < ' ' && c != '\t'; }
+
+std::string TableFull(int32_t capacity, const char* entries) {
+  return "the table already holds " + std::to_string(capacity) + " " + entries;
+}
+
+}  // namespace
+
+std::size_t EditDistance(std::string_view a, std::string_view b, std::size_t limit) {
+  // What the two share at their start and at their end costs nothing.
+  while (!a.empty() && !b.empty() && a.front() == b.front()) {
+    a.remove_prefix(1);
+    b.remove_prefix(1);
+  }
+  while (!a.empty() && !b.empty() && a.back() == b.back()) {
+    a.remove_suffix(1);
+    b.remove_suffix(1);
+  }
+  const std::size_t n = a.size(), m = b.size();
+  if ((n > m ? n - m : m - n) > limit) return limit + 1;
+  // Only the cells within limit of the diagonal can stay within limit: row i keeps the cells
+  // of columns i - limit .. i + limit, cell k standing for column i + k - limit. The rows
+  // before it are kept for the swaps.
+  constexpr std::size_t kWidth = 2 * kMostEdits + 1;
+  constexpr std::size_t kFar = SIZE_MAX / 2;
+  using Row = std::array<std::size_t, kWidth>;
+  const std::size_t width = 2 * limit + 1;
+  Row before{}, previous{}, current{};
+  before.fill(kFar);
+  previous.fill(kFar);
+  for (std::size_t k = limit; k < width; ++k) previous[k] = k - limit;  // row 0: column j costs j
+  for (std::size_t i = 1; i <= n; ++i) {
+    std::size_t best = kFar;
+    for (std::size_t k = 0; k < width; ++k) {
+      const std::size_t column = i + k;  // the column plus limit
+      if (column < limit || column - limit > m) {
+        current[k] = kFar;
+        continue;
+      }
+      const std::size_t j = column - limit;
+      if (j == 0) {
+        current[k] = i;
+      } else {
+        std::size_t up = k + 1 < width ? previous[k + 1] + 1 : kFar;
+        std::size_t left = k > 0 ? current[k - 1] + 1 : kFar;
+        std::size_t diagonal = previous[k] + (a[i - 1] != b[j - 1] ? 1 : 0);
+        std::size_t cost = std::min({up, left, diagonal});
+        if (i > 1 && j > 1 && a[i - 1] == b[j - 2] && a[i - 2] == b[j - 1]) {
+          cost = std::min(cost, before[k] + 1);
+        }
+        current[k] = cost;
+      }
+      best = std::min(best, current[k]);
+    }
+    if (best > limit) return limit + 1;
+    before = previous;
+    previous = current;
+  }
+  return std::min(previous[m + limit - n], limit + 1);
+}
+
+int32_t ClosestStat(std::string_view word) {
+  // Close enough: at most two edits, and at most one for every three bytes of the stat name.
+  // Letters are compared as they look: a Latin 'o' is the Cyrillic 'о' here.
+  const std::string folded = FoldLookAlikes(word);
+  int32_t best = -1;
+  std::size_t best_distance = kMostEdits + 1;
+  for (int32_t s = 0; s < creast_u::StatCount && best_distance > 0; ++s) {
+    const std::string& name = creast_u::Stats[s].name;
+    std::size_t limit = std::min(best_distance - 1, name.size() / 3);
+    std::size_t length_gap =
+        word.size() > name.size() ? word.size() - name.size() : name.size() - word.size();
+    if (length_gap > limit) continue;
+    std::size_t distance = EditDistance(folded, FoldLookAlikes(name), limit);
+    if (distance <= limit) {
+      best = s;
+      best_distance = distance;
+    }
+  }
+  return best;
+}
+
+QuestionFileCheck::QuestionFileCheck(std::string_view bytes, std::string path, DiagnosticList& out)
+    : bytes_(bytes), out_(out), encoding_(DataFile::kQuestions, std::move(path), out) {}
+
+namespace {
+
+// The warnings about tokens that a quote paired with the wrong one brings about.
+bool FollowsFromQuotes(Cause cause) {
+  switch (cause) {
+    case Cause::kUnknownStatName:
+    case Cause::kStrayNumber:
+    case Cause::kKeywordJoined:
+    case Cause::kQuotedStatName:
+    case Cause::kQuotedTextOutside:
+    case Cause::kGluedAfterQuote:
+    case Cause::kQuoteNeverClosed:
+    case Cause::kCommentNeverClosed:
+    case Cause::kTextLooksMissing:
+    case Cause::kEffectBeforeItsQuestionsOption:
+    case Cause::kMissingClosingQuote:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// How many of them are shown as notes of the missing quote's warning.
+constexpr std::size_t kNotesAfterMissingQuote = 3;
+
+bool IsBlankByte(char c) { return static_cast<uint8_t>(c) <= ' '; }
+
+}  // namespace
+
+void QuestionFileCheck::Report(Cause cause, uint64_t at, std::string text) {
+  if (missing_quote_ && FollowsFromQuotes(cause)) {
+    // Another quote that seems missing is the same mistake seen again: only counted.
+    if (cause != Cause::kMissingClosingQuote &&
+        missing_quote_->notes.size() < kNotesAfterMissingQuote + 1) {
+      missing_quote_->notes.push_back(Note{At(at), std::move(text)});
+    } else {
+      ++not_shown_;
+      last_not_shown_at_ = std::max(last_not_shown_at_, at);
+    }
+    return;
+  }
+  out_.Report(cause, At(at), std::move(text));
+}
+
+template <typename MakeText>
+void QuestionFileCheck::ReportWith(Cause cause, uint64_t at, MakeText make_text) {
+  if (missing_quote_ && FollowsFromQuotes(cause)) {
+    Report(cause, at, make_text());
+  } else {
+    out_.ReportWith(cause, At(at), make_text);
+  }
+}
+
+void QuestionFileCheck::Finish() {
+  if (!missing_quote_) return;
+  Diagnostic diagnostic = std::move(*missing_quote_);
+  missing_quote_.reset();
+  if (not_shown_ > 0) {
+    diagnostic.notes.push_back(
+        Note{At(last_not_shown_at_),
+             std::to_string(not_shown_) + " more warning" + (not_shown_ == 1 ? "" : "s") +
+                 " after it, which may follow from the missing quote, " +
+                 (not_shown_ == 1 ? "is" : "are") + " not shown; the last is here"});
+  }
+  out_.Add(Cause::kMissingClosingQuote, diagnostic.place, std::move(diagnostic.text),
+           std::move(diagnostic.notes));
+}
+
+uint64_t QuestionFileCheck::SwallowedStatement(uint64_t opened_at, uint64_t closed_at) const {
+  for (uint64_t i = opened_at + 1; i < closed_at; ++i) {
+    if (bytes_[i] != '\n') continue;
+    uint64_t p = i + 1;
+    while (p < closed_at && IsBlankByte(bytes_[p])) ++p;
+    if (p >= closed_at) return kWholeFile;
+    const char c = bytes_[p];
+    if (c == ':') return p;
+    if ((c == '?' || c == '-') && (p + 1 >= closed_at || IsBlankByte(bytes_[p + 1]))) return p;
+    // A stat name and a number.
+    uint64_t word_end = p;
+    while (word_end < closed_at && !IsBlankByte(bytes_[word_end]) &&
+           !creaques::IsDelimiter(static_cast<uint8_t>(bytes_[word_end])) &&
+           bytes_[word_end] != '"' && bytes_[word_end] != '\'') {
+      ++word_end;
+    }
+    if (word_end == p || creast_u::FindStat(bytes_.substr(p, word_end - p)) < 0) continue;
+    uint64_t value = word_end;
+    while (value < closed_at && (bytes_[value] == ' ' || bytes_[value] == '\t')) ++value;
+    uint64_t value_end = value;
+    while (value_end < closed_at && !IsBlankByte(bytes_[value_end])) ++value_end;
+    if (value_end > value && runtime::ParseInteger(bytes_.substr(value, value_end - value))) {
+      return p;
+    }
+  }
+  return kWholeFile;
+}
+
+void QuestionFileCheck::CheckQuoting(uint64_t at, uint64_t end, const std::string_view* shown) {
+  // Follow the quotes and brackets of the token as the token reader does: a quote opens
+  // anywhere in plain text, '<' only at the token's start, and each closes at its own kind;
+  // the token ends with the first character kept after that, so a quote there opens nothing.
+  end = std::min<uint64_t>(end, bytes_.size());
+  at = std::min(at, end);
+  enum class Mode { kPlain, kBracket, kDoubleQuoted, kSingleQuoted } mode = Mode::kPlain;
+  uint64_t opened_at = at;
+  uint64_t closed_at = kWholeFile;  // the closing quote
+  for (uint64_t i = at; i < end && closed_at == kWholeFile; ++i) {
+    char c = bytes_[i];
+    switch (mode) {
+      case Mode::kPlain:
+        if (c == '"' || c == '\'') {
+          mode = c == '"' ? Mode::kDoubleQuoted : Mode::kSingleQuoted;
+          opened_at = i;
+        } else if (c == '<' && i == at) {
+          mode = Mode::kBracket;
+          opened_at = i;
+        }
+        break;
+      case Mode::kBracket:
+        if (c == '>') {
+          mode = Mode::kPlain;
+          closed_at = i;
+        }
+        break;
+      case Mode::kDoubleQuoted:
+      case Mode::kSingleQuoted:
+        if (c == (mode == Mode::kDoubleQuoted ? '"' : '\'')) {
+          mode = Mode::kPlain;
+          closed_at = i;
+        }
+        break;
+    }
+  }
+  if (mode != Mode::kPlain && end >= bytes_.size()) {
+    if (mode == Mode::kBracket) {
+      Report(Cause::kCommentNeverClosed, opened_at,
+             "'<' is never closed by '>': the comment runs to the end of the file");
+    } else {
+      Report(Cause::kQuoteNeverClosed, opened_at,
+             "quote is never closed: the text runs to the end of the file");
+    }
+    return;
+  }
+  // A quoted text that runs over a line break into what looks like the next statement has
+  // probably lost its closing quote there: the quote that closes it is the opening quote of a
+  // later text.
+  if (closed_at != kWholeFile && bytes_[closed_at] != '>') {
+    uint64_t swallowed = SwallowedStatement(opened_at, closed_at);
+    if (swallowed != kWholeFile) {
+      std::string text =
+          "the closing quote of this text is probably missing: it runs over a "
+          "line break into what looks like the next statement, ";
+      if (shown != nullptr) {
+        std::string_view as_shown = *shown;
+        if (!as_shown.empty() && as_shown.front() == '"') as_shown.remove_prefix(1);
+        text += "and createst shows it as " + DoubleQuoted(as_shown);
+      } else {
+        text += "and createst skips all of it";
+      }
+      Diagnostic diagnostic{At(opened_at),
+                            Severity::kWarning,
+                            std::move(text),
+                            {Note{At(swallowed), "the statement the text runs into"}}};
+      if (missing_quote_) {
+        Report(Cause::kMissingClosingQuote, opened_at, diagnostic.text);
+      } else if (out_.Wants(Cause::kMissingClosingQuote, At(opened_at))) {
+        missing_quote_ = std::move(diagnostic);
+      }
+    }
+  }
+  // A closing quote right after a line break leaves the run of control characters open, so
+  // the line breaks after the quote are dropped and the next printable character joins the
+  // token.
+  if (closed_at != kWholeFile && closed_at > at && bytes_[closed_at] != '>' &&
+      IsControl(static_cast<uint8_t>(bytes_[closed_at - 1])) && end - 1 > closed_at &&
+      static_cast<uint8_t>(bytes_[end - 1]) > ' ') {
+    ReportWith(Cause::kGluedAfterQuote, end - 1, [&] {
+      return "quoted text ends with a line break, so " + Quoted(bytes_.substr(end - 1, 1)) +
+             " after the closing quote is glued to it";
+    });
+  }
+}
+
+void QuestionFileCheck::CheckText(std::string_view text, uint64_t text_at, const char* what) {
+  std::string kind;
+  if (text == "?" || text == ":" || text == "-") {
+    kind = "a keyword";
+  } else if (creast_u::FindStat(text) >= 0) {
+    kind = "a stat name";
+  } else {
+    return;
+  }
+  ReportWith(Cause::kTextLooksMissing, text_at, [&] {
+    return std::string("the text of this ") + what + " is " + Quoted(text) + ", " + kind +
+           ": is the text missing?";
+  });
+}
+
+void QuestionFileCheck::QuestionRead(uint64_t keyword_at, std::string_view text, uint64_t text_at,
+                                     uint64_t text_end) {
+  previous_ = Previous::kOther;
+  const bool stored = static_cast<std::size_t>(QuestionCount) > questions_.size();
+  if (stored) {
+    questions_.push_back(StatementPlace{keyword_at, text_at});
+  } else {
+    out_.ReportWith(Cause::kQuestionDropped, At(keyword_at), [] {
+      return "question is dropped: " + TableFull(creaques::MaxQuestions, "questions") +
+             "; its options join the last stored question";
+    });
+  }
+  before_first_option_ = true;
+  if (stored) encoding_.Look(text, text_at);
+  CheckQuoting(text_at, text_end, &text);
+  CheckText(text, text_at, "question");
+}
+
+void QuestionFileCheck::OptionRead(uint64_t keyword_at, std::string_view text, uint64_t text_at,
+                                   uint64_t text_end) {
+  previous_ = Previous::kOther;
+  const bool stored = static_cast<std::size_t>(OptionCount) > options_.size();
+  if (stored) {
+    options_.push_back(StatementPlace{keyword_at, text_at});
+  } else if (QuestionCount == 0) {
+    out_.Report(Cause::kOptionBeforeQuestion, At(keyword_at),
+                "option before the first question is dropped");
+  } else {
+    out_.ReportWith(Cause::kOptionDropped, At(keyword_at), [] {
+      return "option is dropped: " + TableFull(creaques::MaxOptions, "options") +
+             "; its effects join the last stored option";
+    });
+  }
+  before_first_option_ = false;
+  if (stored) encoding_.Look(text, text_at);
+  CheckQuoting(text_at, text_end, &text);
+  CheckText(text, text_at, "option");
+}
+
+void QuestionFileCheck::EffectRead(uint64_t stat_at, int32_t /*stat*/, int32_t value,
+                                   uint64_t value_at) {
+  previous_ = Previous::kOther;
+  if (static_cast<std::size_t>(EffectCount) == effects_) {
+    if (OptionCount == 0) {
+      out_.Report(Cause::kEffectBeforeOption, At(stat_at),
+                  "effect before the first option is dropped");
+    } else {
+      out_.ReportWith(Cause::kEffectDropped, At(stat_at), [] {
+        return "effect is dropped: " + TableFull(creaques::MaxEffects, "effects");
+      });
+    }
+    return;
+  }
+  ++effects_;
+  if (before_first_option_) {
+    Report(Cause::kEffectBeforeItsQuestionsOption, stat_at,
+           "effect comes before the first option of its question, so it belongs to the last "
+           "option of the question before");
+  }
+  if (creast_u::BeyondSafeMagnitude(value)) {
+    out_.ReportWith(Cause::kValueWraps, At(value_at), [&] {
+      return "value " + std::to_string(value) + " is beyond " +
+             std::to_string(creast_u::kLargestSafeMagnitude) +
+             " in magnitude, so scores with it wrap around";
+    });
+  }
+}
+
+void QuestionFileCheck::EffectValueRejected(uint64_t stat_at, int32_t stat, std::string_view text,
+                                            uint64_t value_at) {
+  if (text.empty()) {
+    out_.Report(Cause::kStatNameWithoutValue, At(stat_at),
+                "stat name " + Quoted(creast_u::Stats[stat].name) +
+                    " has no value before the end of the file");
+    return;
+  }
+  out_.Report(Cause::kInvalidValue, At(value_at), Quoted(text) + " is not a valid integer value");
+}
+
+void QuestionFileCheck::TokenSkipped(std::string_view token, uint64_t at, uint64_t end) {
+  CheckQuoting(at, end, nullptr);
+  Previous previous = previous_;
+  previous_ = Previous::kOther;
+  if (token.empty() || token.front() == '<') return;
+  if (token.size() == 1 && (token == ";" || token == "," || token == "=")) return;
+  if (token.front() == '"') {
+    std::string_view inside = token.substr(1);
+    if (creast_u::FindStat(inside) >= 0) {
+      ReportWith(Cause::kQuotedStatName, at, [&] {
+        return "quoted stat name " + DoubleQuoted(inside) + " is not recognised; write " +
+               Quoted(inside) + " without quotes";
+      });
+    } else {
+      Report(Cause::kQuotedTextOutside, at,
+             "quoted text outside a question or an option is skipped");
+    }
+    previous_ = Previous::kReported;
+    return;
+  }
+  if (runtime::ParseInteger(token)) {
+    if (previous == Previous::kUnknownWord) {
+      ReportWith(Cause::kUnknownStatName, unknown_word_at_, [&] {
+        std::string text = Quoted(unknown_word_) +
+                           " is not a stat name, so it and the number after it are skipped";
+        if (int32_t s = ClosestStat(unknown_word_); s >= 0) {
+          text += "; did you mean " + Quoted(creast_u::Stats[s].name) + "?";
+          std::string mixed = MixedLetters(unknown_word_, ColumnOf(bytes_, unknown_word_at_));
+          if (!mixed.empty()) text += " (" + mixed + ")";
+        }
+        return text;
+      });
+    } else if (previous == Previous::kOther) {
+      ReportWith(Cause::kStrayNumber, at, [&] {
+        return "number " + Quoted(token) + " follows no stat name and is skipped";
+      });
+    }
+    return;
+  }
+  if (token.size() > 1 && (token.front() == '-' || token.front() == '?')) {
+    ReportWith(Cause::kKeywordJoined, at, [&] {
+      return Quoted(token) + " is one word and is skipped; put a blank after " +
+             Quoted(token.substr(0, 1)) + " to start " +
+             (token.front() == '?' ? "a question" : "an option");
+    });
+    previous_ = Previous::kReported;
+    return;
+  }
+  previous_ = Previous::kUnknownWord;
+  unknown_word_.assign(token);
+  unknown_word_at_ = at;
+}
+
+}  // namespace checker

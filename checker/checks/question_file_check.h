@@ -1,0 +1,100 @@
+// Checking the question file while it loads.
+//
+// QuestionFileCheck watches LoadQuestions statement by statement and notes, each at the place
+// where it was written, what the loader drops quietly (an option before the first question,
+// an effect before the first option, entries past a table's capacity) and the skipped tokens
+// that look meant: an unknown word followed by a number (a misspelt stat name), «-Word» and
+// «?Word» written without a blank, a stat name in quotes, a quoted text whose closing quote
+// follows a line break (the next printable character is glued to the text), a quote or a
+// comment that is never closed. It remembers where each stored question and option was
+// written, for the checks that need the whole questionnaire (questionnaire_check.h).
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "checker/checks/diagnostics.h"
+#include "checker/checks/encoding_check.h"
+#include "questionnaire/question_observer.h"
+
+namespace checker {
+
+// Where a question or an option was written.
+struct StatementPlace {
+  uint64_t keyword_at;  // its '?', ':' or '-'
+  uint64_t text_at;     // its text
+};
+
+class QuestionFileCheck : public creaques::QuestionFileObserver {
+ public:
+  // bytes: the whole question file, as the loader reads it, and path its name in
+  // diagnostics; diagnostics go to out.
+  QuestionFileCheck(std::string_view bytes, std::string path, DiagnosticList& out);
+
+  void QuestionRead(uint64_t keyword_at, std::string_view text, uint64_t text_at,
+                    uint64_t text_end) override;
+  void OptionRead(uint64_t keyword_at, std::string_view text, uint64_t text_at,
+                  uint64_t text_end) override;
+  void EffectRead(uint64_t stat_at, int32_t stat, int32_t value, uint64_t value_at) override;
+  void EffectValueRejected(uint64_t stat_at, int32_t stat, std::string_view text,
+                           uint64_t value_at) override;
+  void TokenSkipped(std::string_view token, uint64_t at, uint64_t end) override;
+
+  // The load has ended, or stopped at an error: adds what is still pending.
+  void Finish();
+
+  // Where each stored question and option was written, by table index.
+  const std::vector<StatementPlace>& questions() const { return questions_; }
+  const std::vector<StatementPlace>& options() const { return options_; }
+
+ private:
+  // What the token before the current one was, for the checks that look at two tokens.
+  enum class Previous { kOther, kUnknownWord, kReported };
+
+  static Place At(uint64_t offset) { return Place{DataFile::kQuestions, offset}; }
+  // Reports a diagnostic about the tokens. Once a closing quote seems to be missing, every
+  // quote after it pairs with the wrong one, so the warnings about the tokens that follow are
+  // shown as notes of that warning (the first few) or only counted.
+  void Report(Cause cause, uint64_t at, std::string text);
+  template <typename MakeText>
+  void ReportWith(Cause cause, uint64_t at, MakeText make_text);
+  // Checks the quotes and brackets of the token written at [at, end). shown is what createst
+  // shows of it (a question or option text), or nullptr for a token it skips.
+  void CheckQuoting(uint64_t at, uint64_t end, const std::string_view* shown);
+  // Where a quoted text from opened_at to closed_at goes on, after a line break, with what
+  // looks like a statement of its own; kWholeFile when it does not.
+  uint64_t SwallowedStatement(uint64_t opened_at, uint64_t closed_at) const;
+  // Checks a question or option text that looks like a statement of its own.
+  void CheckText(std::string_view text, uint64_t text_at, const char* what);
+
+  std::string_view bytes_;
+  DiagnosticList& out_;
+  EncodingWatch encoding_;
+  // The warning about a missing closing quote, while it gathers what follows from it, and how
+  // many diagnostics after it are not shown.
+  std::optional<Diagnostic> missing_quote_;
+  uint64_t not_shown_ = 0, last_not_shown_at_ = 0;
+  std::vector<StatementPlace> questions_, options_;
+  std::size_t effects_ = 0;           // how many have been stored
+  bool before_first_option_ = false;  // a question has been read, none of its options yet
+  Previous previous_ = Previous::kOther;
+  std::string unknown_word_;  // the unknown word just read, when previous_ says so
+  uint64_t unknown_word_at_ = 0;
+};
+
+// The stat whose name is closest to word by edit distance (in bytes, with Latin letters that
+// look like Cyrillic ones taken as those), when one is close enough to be a misspelling of
+// it; -1 otherwise. Costs no more than the word's length times
+// the number of stats whose names are about as long.
+int32_t ClosestStat(std::string_view word);
+
+// The number of single-byte insertions, deletions, replacements and swaps of neighbours that
+// turn a into b (each part of the text changed once at most) when it is at most limit (at most
+// kMostEdits), and limit + 1 otherwise.
+inline constexpr std::size_t kMostEdits = 2;
+std::size_t EditDistance(std::string_view a, std::string_view b, std::size_t limit);
+
+}  // namespace checker

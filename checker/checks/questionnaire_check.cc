@@ -1,0 +1,222 @@
+#include "checker/checks/questionnaire_check.h"
+
+#include <algorithm>
+#include <string>
+#include <string_view>
+
+#include "profiles/profile_tables.h"
+#include "questionnaire/answer_walk.h"
+#include "questionnaire/question_tables.h"
+
+namespace checker {
+namespace {
+
+using creaques::OptionCount;
+using creaques::Options;
+using creaques::QuestionCount;
+using creaques::Questions;
+
+// What the interview walk shows, question by question.
+struct Walk {
+  std::vector<ListedQuestion> asked;
+  int32_t empty_question = -1;         // the question with an empty text that ended the walk
+  std::vector<int32_t> empty_options;  // the options with an empty text that were handed out
+};
+
+Walk WalkQuestions() {
+  Walk walk;
+  creaques::ResetAnswers();
+  for (int32_t q = 0;; ++q) {
+    std::string_view text = creaques::NextQuestion();
+    if (text.empty()) {
+      if (q < QuestionCount) walk.empty_question = q;
+      break;
+    }
+    ListedQuestion listed{q, -1, 0, 0};
+    while (true) {
+      int32_t index = -1;
+      std::string_view option = creaques::NextOption(index);
+      if (option.empty()) {
+        if (index >= 0) walk.empty_options.push_back(index);
+        break;
+      }
+      if (listed.first_option < 0) listed.first_option = index;
+      ++listed.listed;
+    }
+    listed.choosable = std::min(listed.listed, kMostChoosableOptions);
+    if (listed.listed > 0) walk.asked.push_back(listed);
+  }
+  creaques::ResetAnswers();
+  return walk;
+}
+
+// " or the one after it", " or the 3 after it" for the options after an unchoosable one.
+std::string After(int32_t others) {
+  if (others == 0) return "";
+  return " or the " + (others == 1 ? std::string("one") : std::to_string(others)) + " after it";
+}
+
+Place QuestionPlace(const QuestionFileCheck& questions, int32_t q) {
+  return Place{DataFile::kQuestions, questions.questions()[q].keyword_at};
+}
+
+Place OptionPlace(const QuestionFileCheck& questions, int32_t o) {
+  return Place{DataFile::kQuestions, questions.options()[o].keyword_at};
+}
+
+// An option with an empty text ends the listing of its question's options; when another
+// option of that question follows it, the option cursor stays there for good.
+void CheckEmptyOption(const Walk& walk, int32_t o, const QuestionFileCheck& questions,
+                      DiagnosticList& out) {
+  const int32_t question = Options[o].question;
+  if (o + 1 >= OptionCount || Options[o + 1].question != question) {
+    out.Report(Cause::kEmptyOption, OptionPlace(questions, o),
+               "empty option text: this option is never listed");
+    return;
+  }
+  if (!out.Wants(Cause::kEmptyOption, OptionPlace(questions, o))) return;
+  Diagnostic diagnostic{OptionPlace(questions, o),
+                        Severity::kWarning,
+                        "empty option text ends the listing: the options after it are never "
+                        "listed, nor are those of any later question",
+                        {}};
+  std::vector<bool> has_options(QuestionCount, false);
+  for (int32_t i = 0; i < OptionCount; ++i) has_options[Options[i].question] = true;
+  int32_t last_shown = walk.empty_question >= 0 ? walk.empty_question - 1 : QuestionCount - 1;
+  for (int32_t q = question + 1; q <= last_shown; ++q) {
+    if (!has_options[q]) continue;
+    diagnostic.notes.push_back(
+        Note{QuestionPlace(questions, q),
+             "question " + DoubleQuoted(Questions[q]) + " loses its options"});
+  }
+  out.Add(Cause::kEmptyOption, diagnostic.place, std::move(diagnostic.text),
+          std::move(diagnostic.notes));
+}
+
+void CheckEmptyTexts(const Walk& walk, const QuestionFileCheck& questions, DiagnosticList& out) {
+  if (walk.empty_question >= 0) {
+    int32_t later = QuestionCount - 1 - walk.empty_question;
+    Diagnostic diagnostic{QuestionPlace(questions, walk.empty_question),
+                          Severity::kWarning,
+                          "empty question text ends the questionnaire",
+                          {}};
+    if (later > 0) {
+      diagnostic.text +=
+          later == 1 ? "; the question after it is never shown"
+                     : "; the " + std::to_string(later) + " questions after it are never shown";
+    }
+    for (int32_t q = walk.empty_question + 1; q < QuestionCount; ++q) {
+      diagnostic.notes.push_back(
+          Note{QuestionPlace(questions, q),
+               "question " + DoubleQuoted(Questions[q]) + " is never shown"});
+    }
+    if (out.Wants(Cause::kEmptyQuestion, diagnostic.place)) {
+      out.Add(Cause::kEmptyQuestion, diagnostic.place, std::move(diagnostic.text),
+              std::move(diagnostic.notes));
+    }
+  }
+  for (int32_t o : walk.empty_options) CheckEmptyOption(walk, o, questions, out);
+}
+
+void CheckUnchoosable(const Walk& walk, const QuestionFileCheck& questions, DiagnosticList& out) {
+  for (const ListedQuestion& asked : walk.asked) {
+    // Keys go on from '9' up the character codes: the tenth option's key is ':'.
+    constexpr int32_t kFirstPastNine = 9;
+    if (asked.listed > kFirstPastNine) {
+      out.Report(Cause::kKeysPastNine, OptionPlace(questions, asked.first_option + kFirstPastNine),
+                 "this is the 10th option of its question: the screen shows ' 10):' but its key "
+                 "is ':' (then ';', '<' and so on up the character codes), and typing \"10\" "
+                 "chooses option 1");
+    }
+    if (asked.listed <= kMostChoosableOptions) continue;
+    int32_t beyond = asked.listed - kMostChoosableOptions;
+    out.Report(Cause::kUnchoosableOption,
+               OptionPlace(questions, asked.first_option + kMostChoosableOptions),
+               "no key can choose this option" + After(beyond - 1) +
+                   ": keys choose only the first " + std::to_string(kMostChoosableOptions) +
+                   " options of a question");
+  }
+}
+
+// Stats that no choosable option moves keep no user total, so matching skips them.
+void CheckUnmoved(const Walk& walk, const StatFileCheck& stats, DiagnosticList& out) {
+  std::vector<bool> choosable(OptionCount, false);
+  for (const ListedQuestion& asked : walk.asked) {
+    for (int32_t i = 0; i < asked.choosable; ++i) choosable[asked.first_option + i] = true;
+  }
+  std::vector<bool> moved(creast_u::StatCount, false);
+  for (int32_t e = 0; e < creaques::EffectCount; ++e) {
+    if (choosable[creaques::Effects[e].option]) moved[creaques::Effects[e].stat] = true;
+  }
+  auto has_value = [](int32_t c, int32_t s) {
+    return creast_u::CreatureValues[c][s] != creast_u::NoValue;
+  };
+  for (int32_t s = 0; s < creast_u::StatCount; ++s) {
+    bool valued = false;
+    for (int32_t c = 0; c < creast_u::CreatureCount; ++c) valued = valued || has_value(c, s);
+    if (moved[s] || !valued) continue;
+    out.Report(Cause::kStatNeverMoved, Place{DataFile::kStats, stats.StatFirstAt(s)},
+               "no option moves stat " + Quoted(creast_u::Stats[s].name) +
+                   ", so creature values on it never count");
+  }
+  for (int32_t c = 0; c < creast_u::CreatureCount; ++c) {
+    bool counts = false;
+    for (int32_t s = 0; s < creast_u::StatCount; ++s)
+      counts = counts || (moved[s] && has_value(c, s));
+    if (counts) continue;
+    out.Report(Cause::kCreatureNeverMoved, Place{DataFile::kStats, stats.CreatureFirstAt(c)},
+               "no option moves a stat of creature " + Quoted(creast_u::Creatures[c].name) +
+                   ", so it always scores 0 and is never dominant");
+  }
+}
+
+// Two options of one question with the same effects, in the same order, give the same outcome
+// on every sheet.
+void CheckIdenticalOptions(const Walk& walk, const QuestionFileCheck& questions,
+                           DiagnosticList& out) {
+  // Effects are stored in option order: those of option o are begin[o] up to begin[o + 1].
+  std::vector<int32_t> begin(OptionCount + 1, 0);
+  for (int32_t e = 0; e < creaques::EffectCount; ++e) ++begin[creaques::Effects[e].option + 1];
+  for (int32_t o = 0; o < OptionCount; ++o) begin[o + 1] += begin[o];
+  auto same = [&](int32_t a, int32_t b) {
+    if (begin[a + 1] - begin[a] != begin[b + 1] - begin[b]) return false;
+    for (int32_t i = 0; i < begin[a + 1] - begin[a]; ++i) {
+      const creaques::Effect& x = creaques::Effects[begin[a] + i];
+      const creaques::Effect& y = creaques::Effects[begin[b] + i];
+      if (x.stat != y.stat || x.value != y.value) return false;
+    }
+    return true;
+  };
+  for (const ListedQuestion& asked : walk.asked) {
+    for (int32_t i = 1; i < asked.choosable; ++i) {
+      const int32_t o = asked.first_option + i;
+      for (int32_t k = 0; k < i; ++k) {
+        const int32_t earlier = asked.first_option + k;
+        if (!same(earlier, o)) continue;
+        if (out.Wants(Cause::kIdenticalOptions, OptionPlace(questions, o))) {
+          out.Add(Cause::kIdenticalOptions, OptionPlace(questions, o),
+                  "this option has the same effects as option " + std::to_string(k + 1) + ", " +
+                      DoubleQuoted(Options[earlier].text) +
+                      ": the player's choice between them changes nothing",
+                  {Note{OptionPlace(questions, earlier), "the option with the same effects"}});
+        }
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+std::vector<ListedQuestion> ListQuestions() { return WalkQuestions().asked; }
+
+void CheckQuestionnaire(const StatFileCheck& stats, const QuestionFileCheck& questions,
+                        DiagnosticList& out) {
+  Walk walk = WalkQuestions();
+  CheckEmptyTexts(walk, questions, out);
+  CheckUnchoosable(walk, questions, out);
+  CheckIdenticalOptions(walk, questions, out);
+  CheckUnmoved(walk, stats, out);
+}
+
+}  // namespace checker

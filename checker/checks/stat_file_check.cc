@@ -1,0 +1,187 @@
+#include "checker/checks/stat_file_check.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "checker/checks/letters.h"
+#include "profiles/matching.h"
+#include "runtime/text_file.h"
+
+namespace checker {
+namespace {
+
+// Blanks end words and values: every code up to 32 (Ctrl-Z included).
+bool IsBlank(char c) { return static_cast<uint8_t>(c) <= ' '; }
+
+}  // namespace
+
+using creast_u::CreatureCount;
+using creast_u::Creatures;
+using creast_u::NoValue;
+using creast_u::StatGroups;
+using creast_u::Stats;
+
+StatFileCheck::StatFileCheck(std::string_view bytes, std::string path, DiagnosticList& out)
+    : bytes_(bytes),
+      text_end_(std::min<uint64_t>(bytes.find(static_cast<char>(runtime::kCtrlZ)), bytes.size())),
+      out_(out),
+      encoding_(DataFile::kStats, std::move(path), out),
+      given_at_(creast_u::MaxCreatures) {
+  creature_first_at_.fill(kWholeFile);
+  stat_first_at_.fill(kWholeFile);
+  stat_group_at_.fill(kWholeFile);
+  for (auto& row : given_at_) row.fill(kWholeFile);
+}
+
+bool StatFileCheck::FirstTimeDropped(std::unordered_set<uint64_t>& set, std::string_view name) {
+  if (set.size() >= kMostRemembered) return true;
+  return set.insert(std::hash<std::string_view>{}(name)).second;
+}
+
+StatFileCheck::Value StatFileCheck::FindValue() const {
+  // As the loader does: skip every character up to code 32, then take at most 32 characters
+  // above it. The text ends at its first Ctrl-Z, which is a blank here too.
+  uint64_t at = std::min<uint64_t>(stat_end_, text_end_);
+  while (at < text_end_ && IsBlank(bytes_[at])) ++at;
+  uint64_t end = at;
+  while (end < text_end_ && !IsBlank(bytes_[end])) ++end;
+  constexpr uint64_t kLongest = runtime::kLongestIntegerRun;
+  Value value{at, bytes_.substr(at, std::min(end - at, kLongest)), {}};
+  if (end - at > kLongest) value.excess = bytes_.substr(at + kLongest, end - at - kLongest);
+  return value;
+}
+
+void StatFileCheck::CheckNewName(const char* kind, std::string_view name, uint64_t at) {
+  // A name in another code page is not told apart into letters.
+  if (encoding_.Look(name, at) != ForeignEncoding::kNone) return;
+  std::string mixed = MixedLetters(name, ColumnOf(bytes_, at));
+  if (mixed.empty()) return;
+  out_.Report(
+      Cause::kMixedLetters, Place{DataFile::kStats, at},
+      std::string(kind) + " name " + Quoted(name) + " mixes Latin and Cyrillic letters: " + mixed);
+}
+
+bool StatFileCheck::GroupKnown(std::string_view name) const {
+  for (int32_t g = 0; g < creast_u::StatGroupCount; ++g) {
+    if (StatGroups[g].name == name) return true;
+  }
+  return false;
+}
+
+void StatFileCheck::RecordNames(std::string_view creature, uint64_t creature_at,
+                                std::string_view group, uint64_t group_at, std::string_view stat,
+                                uint64_t stat_at) {
+  creature_ = creature;
+  group_ = group;
+  stat_ = stat;
+  creature_at_ = creature_at;
+  group_at_ = group_at;
+  stat_at_ = stat_at;
+  stat_end_ = stat_at + stat.size();
+  if (!creature.empty() && stat.empty()) {
+    out_.Report(Cause::kIncompleteRecord, Place{DataFile::kStats, creature_at},
+                "incomplete record at the end of the file is ignored");
+  }
+}
+
+void StatFileCheck::RecordAdded(int32_t c, int32_t s, int32_t value) {
+  auto at = [](uint64_t offset) { return Place{DataFile::kStats, offset}; };
+  Value found = FindValue();
+  if (found.at == text_end_) {
+    out_.Report(Cause::kRecordWithoutValue, at(creature_at_),
+                "record has no value before the end of the file; it is stored as 0");
+  } else if (!found.excess.empty()) {
+    out_.ReportWith(Cause::kValueCut, at(found.at), [&] {
+      return "value is cut after " + std::to_string(runtime::kLongestIntegerRun) +
+             " characters; the rest, " + Quoted(found.excess) +
+             ", is read as the next creature name";
+    });
+  }
+
+  if (c < 0 && FirstTimeDropped(dropped_creatures_, creature_)) {
+    out_.ReportWith(Cause::kCreatureDropped, at(creature_at_), [&] {
+      return "creature " + Quoted(creature_) + " is dropped with all its records: the " +
+             "table already holds " + std::to_string(creast_u::MaxCreatures) + " creatures";
+    });
+  }
+  if (s < 0 && FirstTimeDropped(dropped_stats_, stat_)) {
+    if (!GroupKnown(group_)) {
+      out_.ReportWith(Cause::kGroupDropped, at(group_at_), [&] {
+        return "group " + Quoted(group_) + " is dropped: the table already holds " +
+               std::to_string(creast_u::MaxStatGroups) + " groups; so is stat " + Quoted(stat_) +
+               ", with all its records";
+      });
+    } else {
+      out_.ReportWith(Cause::kStatDropped, at(stat_at_), [&] {
+        return "stat " + Quoted(stat_) + " is dropped with all its records: the table " +
+               "already holds " + std::to_string(creast_u::MaxStats) + " stats";
+      });
+    }
+  }
+  if (c >= 0 && creature_first_at_[c] == kWholeFile) {
+    creature_first_at_[c] = creature_at_;
+    CheckNewName("creature", creature_, creature_at_);
+  }
+  if (s >= 0) {
+    if (stat_first_at_[s] == kWholeFile) {
+      stat_first_at_[s] = stat_at_;
+      stat_group_at_[s] = group_at_;
+      const int32_t g = Stats[s].group;
+      if (!group_checked_[g]) {
+        group_checked_[g] = true;
+        CheckNewName("group", group_, group_at_);
+      }
+      CheckNewName("stat", stat_, stat_at_);
+    }
+    const std::string& first_group = StatGroups[Stats[s].group].name;
+    if (first_group != group_ && out_.Wants(Cause::kStatInOtherGroup, at(group_at_))) {
+      out_.Add(Cause::kStatInOtherGroup, at(group_at_),
+               "stat " + Quoted(stat_) + " already belongs to group " + Quoted(first_group) +
+                   "; group " + Quoted(group_) + " is ignored",
+               {Note{at(stat_group_at_[s]),
+                     "stat " + Quoted(stat_) + " joined group " + Quoted(first_group) + " here"}});
+    }
+  }
+  if (c < 0 || s < 0) return;
+
+  uint64_t earlier = given_at_[c][s];
+  given_at_[c][s] = creature_at_;
+  if (earlier != kWholeFile && out_.Wants(Cause::kValueReplaced, at(creature_at_))) {
+    out_.Add(Cause::kValueReplaced, at(creature_at_),
+             "creature " + Quoted(creature_) + " already has a value on stat " + Quoted(stat_) +
+                 "; this record replaces it",
+             {Note{at(earlier), "the earlier value"}});
+  }
+  if (value == NoValue) {
+    out_.Report(Cause::kValueMeansNone, at(found.at),
+                "value 32000 means \"no value\": this record counts as absent");
+  } else if (creast_u::BeyondSafeMagnitude(value)) {
+    out_.ReportWith(Cause::kValueWraps, at(found.at), [&] {
+      return "value " + std::to_string(value) + " is beyond " +
+             std::to_string(creast_u::kLargestSafeMagnitude) +
+             " in magnitude, so scores with it wrap around";
+    });
+  }
+}
+
+void StatFileCheck::LoadFailed(const runtime::RunFailure& failure) {
+  if (failure.site == runtime::FailSite::kTextInteger) {
+    Value found = FindValue();
+    out_.Report(Cause::kInvalidValue, Place{DataFile::kStats, found.at},
+                Quoted(found.text) + " is not a valid integer value");
+    return;
+  }
+  out_.Report(Cause::kUnreadable, Place{DataFile::kStats}, failure.message);
+}
+
+void StatFileCheck::Finish() {
+  for (uint64_t at = text_end_ + 1; at < bytes_.size(); ++at) {
+    if (!IsBlank(bytes_[at])) {
+      out_.Report(Cause::kTextAfterCtrlZ, Place{DataFile::kStats, text_end_},
+                  "Ctrl-Z ends the file here; the text after it is ignored");
+      return;
+    }
+  }
+}
+
+}  // namespace checker

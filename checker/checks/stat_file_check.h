@@ -1,0 +1,83 @@
+// Checking the creature stat file while it loads.
+//
+// StatFileCheck watches LoadCreatureStats record by record and notes, each at the place where
+// it was written, everything the loader does quietly: records dropped because a table is full,
+// a stat met again under another group, a record that replaces an earlier value, a value that
+// counts as absent or is large enough to make the scores wrap around, an incomplete record at
+// the end, text after a Ctrl-Z. It also says where a failing value was written.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <unordered_set>
+#include <vector>
+
+#include "checker/checks/diagnostics.h"
+#include "checker/checks/encoding_check.h"
+#include "profiles/load_observer.h"
+#include "profiles/profile_tables.h"
+#include "runtime/failure.h"
+
+namespace checker {
+
+class StatFileCheck : public creast_u::StatFileObserver {
+ public:
+  // bytes: the whole stat file, as the loader reads it, and path its name in diagnostics;
+  // diagnostics go to out.
+  StatFileCheck(std::string_view bytes, std::string path, DiagnosticList& out);
+
+  void RecordNames(std::string_view creature, uint64_t creature_at, std::string_view group,
+                   uint64_t group_at, std::string_view stat, uint64_t stat_at) override;
+  void RecordAdded(int32_t creature, int32_t stat, int32_t value) override;
+
+  // The load ended early with failure, raised while reading the record named last.
+  void LoadFailed(const runtime::RunFailure& failure);
+
+  // The load has ended; notes what the loader never read.
+  void Finish();
+
+  // Where the creature c and the stat s were first named by a record that found them in
+  // their tables.
+  uint64_t CreatureFirstAt(int32_t c) const { return creature_first_at_[c]; }
+  uint64_t StatFirstAt(int32_t s) const { return stat_first_at_[s]; }
+
+ private:
+  struct Value {
+    uint64_t at;              // offset of the value's first character, or the end of the text
+    std::string_view text;    // the characters the loader converts (at most 32)
+    std::string_view excess;  // characters of the same run past the 32nd, read as the next name
+  };
+  // The value of the record named last, as the loader finds it in the bytes.
+  Value FindValue() const;
+  bool GroupKnown(std::string_view name) const;
+  // Checks a name the first time a table takes it: its code page, and Latin letters among
+  // Cyrillic ones. kind: "creature", "group" or "stat".
+  void CheckNewName(const char* kind, std::string_view name, uint64_t at);
+  // Whether a dropped name is new to set; remembers it. Past kMostRemembered names every name
+  // counts as new, which keeps the memory bounded whatever the file.
+  static bool FirstTimeDropped(std::unordered_set<uint64_t>& set, std::string_view name);
+
+  std::string_view bytes_;
+  uint64_t text_end_;  // the first Ctrl-Z, or the end of the file
+  DiagnosticList& out_;
+  EncodingWatch encoding_;
+
+  // The words of the record named last, valid until it is added, and where they are.
+  std::string_view creature_, group_, stat_;
+  uint64_t creature_at_ = 0, group_at_ = 0, stat_at_ = 0;
+  uint64_t stat_end_ = 0;  // right after the stat name: where the value is looked for
+
+  // Hashes of the names already reported as dropped.
+  static constexpr std::size_t kMostRemembered = 65536;
+  std::unordered_set<uint64_t> dropped_creatures_, dropped_stats_;
+  std::array<uint64_t, creast_u::MaxCreatures> creature_first_at_;
+  std::array<uint64_t, creast_u::MaxStats> stat_first_at_;
+  std::array<uint64_t, creast_u::MaxStats> stat_group_at_;  // the group word of that record
+  std::array<bool, creast_u::MaxStatGroups> group_checked_{};
+  // Where each creature's value on each stat was last given, or kWholeFile.
+  std::vector<std::array<uint64_t, creast_u::MaxStats>> given_at_;
+};
+
+}  // namespace checker

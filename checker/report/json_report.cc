@@ -1,0 +1,206 @@
+#include "checker/report/json_report.h"
+
+#include "checker/report/output_charset.h"
+#include "checker/report/summary.h"
+#include "profiles/profile_tables.h"
+#include "questionnaire/question_tables.h"
+
+namespace checker {
+namespace {
+
+using Json = nlohmann::ordered_json;
+
+Json Entry(const Place& place, Severity severity, Cause cause, const std::string& message,
+           const DataFiles& files) {
+  const auto file = static_cast<std::size_t>(place.file);
+  Json entry;
+  entry["file"] = files.shown[file];
+  if (place.offset == kWholeFile) {
+    entry["line"] = nullptr;
+    entry["column"] = nullptr;
+  } else {
+    LineColumn at = files.texts[file].At(place.offset);
+    entry["line"] = at.line;
+    entry["column"] = at.column;
+  }
+  entry["severity"] = SeverityName(severity);
+  std::string_view kind = CauseName(cause);
+  entry["kind"] = kind.empty() ? Json(nullptr) : Json(kind);
+  entry["message"] = message;
+  return entry;
+}
+
+std::string_view EndName(SheetEnd end) {
+  switch (end) {
+    case SheetEnd::kVerdict:
+      return "verdict";
+    case SheetEnd::kEscape:
+      return "escape";
+    case SheetEnd::kInputEnded:
+      return "input-ended";
+  }
+  return "";
+}
+
+Json Terms(const CreatureTerms& terms, const Explanation& explanation) {
+  if (terms.creature < 0) return nullptr;
+  Json list = Json::array();
+  for (const ScoreTerm& t : terms.terms) {
+    list.push_back({{"stat", Shown(explanation.stats[static_cast<std::size_t>(t.stat)].name)},
+                    {"value", t.value},
+                    {"max", t.max},
+                    {"k", t.level},
+                    {"u", t.user_level},
+                    {"term", t.term.value}});
+  }
+  return {{"creature", Shown(explanation.creatures[static_cast<std::size_t>(terms.creature)].name)},
+          {"score", explanation.creatures[static_cast<std::size_t>(terms.creature)].score},
+          {"terms", std::move(list)}};
+}
+
+// The keys of a sheet, or null where there is none.
+Json Keys(const std::optional<std::string>& keys) { return keys ? Json(*keys) : Json(nullptr); }
+
+}  // namespace
+
+Json ExplanationJson(const Explanation& e) {
+  Json document;
+  document["keys"] = e.keys;
+  if (!e.failure.empty()) document["failure"] = e.failure;
+  Json questions = Json::array();
+  for (const AnsweredQuestion& q : e.questions) {
+    questions.push_back(
+        {{"number", q.number},
+         {"listed", q.listed},
+         {"keys", q.keys},
+         {"chosen", q.chosen >= 0 ? Json(q.chosen + 1) : Json(nullptr)},
+         {"chosen_text", q.chosen >= 0 ? Json(Shown(q.chosen_text)) : Json(nullptr)}});
+  }
+  document["questions"] = std::move(questions);
+  document["end"] = EndName(e.end);
+  document["ended_at"] = e.end == SheetEnd::kVerdict ? Json(nullptr) : Json(e.ended_at);
+  document["output"] = Shown(e.verdict_screens);
+  if (e.end != SheetEnd::kVerdict) return document;
+
+  Json groups = Json::array();
+  for (const ProfileGroup& g : e.groups) {
+    groups.push_back({{"name", Shown(g.name)}, {"user_max", g.user_max}});
+  }
+  Json stats = Json::array();
+  for (const ProfileStat& st : e.stats) {
+    bool has_total = st.total != creast_u::NoValue;
+    stats.push_back({{"name", Shown(st.name)},
+                     {"group", Shown(e.groups[static_cast<std::size_t>(st.group)].name)},
+                     {"total", has_total ? Json(st.total) : Json(nullptr)},
+                     {"u", st.level}});
+  }
+  Json scores = Json::array();
+  for (const ScoredCreature& c : e.creatures) {
+    scores.push_back({{"name", Shown(c.name)}, {"score", c.score}});
+  }
+  document["profile"] = {{"groups", std::move(groups)}, {"stats", std::move(stats)}};
+  document["scores"] = std::move(scores);
+  const creast_u::RezCrea& v = e.verdict;
+  document["verdict"] = {
+      {"dominant", v.DominantIndex >= 0 ? Json(Shown(v.DominantName)) : Json(nullptr)},
+      {"dominant_percent", v.DominantPercent},
+      {"secondary", v.SecondaryIndex >= 0 ? Json(Shown(v.SecondaryName)) : Json(nullptr)},
+      {"secondary_percent", v.SecondaryPercent},
+      {"accuracy", v.Accuracy}};
+  document["dominant"] = Terms(e.dominant, e);
+  document["secondary"] = Terms(e.secondary, e);
+  const creast_u::VerdictFigures& f = e.figures;
+  Json zero_or_below = Json::array();
+  for (int32_t c : e.zero_or_below) {
+    zero_or_below.push_back(Shown(e.creatures[static_cast<std::size_t>(c)].name));
+  }
+  document["figures"] = {{"lowest", f.lowest},
+                         {"total", f.total.value},
+                         {"creature_count", e.creatures.size()},
+                         {"zero_or_below", std::move(zero_or_below)},
+                         {"percent_divisor", f.percent_divisor.value},
+                         {"accuracy_divisor", f.accuracy_divisor.value},
+                         {"accuracy", f.accuracy.value}};
+  return document;
+}
+
+Json BalanceJson(const BalanceReport& report) {
+  auto search_state = [](SearchState state) -> std::string_view {
+    switch (state) {
+      case SearchState::kNotNeeded:
+        return "not-needed";
+      case SearchState::kNeverScores:
+        return "never-scores";
+      case SearchState::kFound:
+        return "found";
+      case SearchState::kNotFound:
+        return "not-found";
+    }
+    return "";
+  };
+  Json creatures = Json::array();
+  for (std::size_t c = 0; c < report.creatures.size(); ++c) {
+    const CreatureSearch search = c < report.search.size() ? report.search[c] : CreatureSearch{};
+    Json example = Keys(report.example[c]);
+    std::string_view found_by = report.example[c] ? "play" : "";
+    if (!report.example[c] && search.state == SearchState::kFound) {
+      example = Keys(search.keys);
+      found_by = "search";
+    }
+    creatures.push_back(
+        {{"name", Shown(report.creatures[c])},
+         {"dominant", report.dominant[c]},
+         {"secondary", report.secondary[c]},
+         {"example", std::move(example)},
+         {"found_by", found_by.empty() ? Json(nullptr) : Json(found_by)},
+         {"search", {{"state", search_state(search.state)}, {"scored", search.scored}}}});
+  }
+  Json questions = Json::array();
+  for (const QuestionImpact& q : report.impact) {
+    questions.push_back(
+        {{"question", q.question + 1}, {"text", Shown(q.text)}, {"changed", q.changed}});
+  }
+  return {{"exhaustive", report.exhaustive},
+          {"seed", report.exhaustive ? Json(nullptr) : Json(report.seed)},
+          {"sheets", report.sheets},
+          {"possible", report.possible},
+          {"no_dominant", report.no_dominant},
+          {"creatures", std::move(creatures)},
+          {"search",
+           {{"budget", report.search_budget},
+            {"starts", report.search_starts},
+            {"seed", report.search_seed}}},
+          {"questions",
+           {{"sheets", report.impact_sheets},
+            {"first", report.impact_first},
+            {"stride", report.impact_stride},
+            {"table", std::move(questions)}}}};
+}
+
+Json CheckJson(const CheckResult& result, std::string_view folder) {
+  Json document;
+  document["files"] = {{"stats", result.files.shown[0]}, {"questions", result.files.shown[1]}};
+  Json diagnostics = Json::array();
+  for (const Diagnostic& d : result.diagnostics) {
+    diagnostics.push_back(Entry(d.place, d.severity, d.cause, d.text, result.files));
+    for (const Note& note : d.notes) {
+      diagnostics.push_back(Entry(note.place, Severity::kNote, d.cause, note.text, result.files));
+    }
+  }
+  document["diagnostics"] = std::move(diagnostics);
+  std::string line = FormatSummary(result, folder);
+  if (!line.empty() && line.back() == '\n') line.pop_back();
+  document["summary"] = {
+      {"warnings", result.warnings},          {"errors", result.errors},
+      {"creatures", creast_u::CreatureCount}, {"stats", creast_u::StatCount},
+      {"groups", creast_u::StatGroupCount},   {"questions", creaques::QuestionCount},
+      {"options", creaques::OptionCount},     {"text", line},
+  };
+  return document;
+}
+
+std::string JsonText(const Json& document) {
+  return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
+}  // namespace checker

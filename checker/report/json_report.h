@@ -1,0 +1,41 @@
+// creacheck's report as one JSON document, for a questionnaire's own checks and for editors.
+//
+//   {
+//     "files": {"stats": PATH, "questions": PATH},
+//     "diagnostics": [{"file": PATH, "line": N, "column": N, "severity": "warning",
+//                      "kind": "value-replaced", "message": TEXT}, ...],
+//     "summary": {"warnings": N, "errors": N, "creatures": N, "stats": N, "groups": N,
+//                 "questions": N, "options": N, "text": "creacheck: ..."},
+//     "explain": {...},   with --explain: the sheet, createst's output and the figures
+//     "balance": {...}    with --balance: every count, example sheet and table of the report
+//   }
+// Diagnostics come in the order of the text output, each note as an entry of its own
+// (severity "note") right after the diagnostic it explains; a diagnostic about a file as a
+// whole has line and column null. Names and texts from the data files are converted from code
+// page 866 to UTF-8 (checker::Shown, with the output charset set to UTF-8); anything that is
+// not UTF-8 (a file name given in another encoding) is replaced by U+FFFD.
+#pragma once
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <string_view>
+
+#include "checker/analysis/balance.h"
+#include "checker/checks/check.h"
+#include "checker/analysis/explanation.h"
+
+namespace checker {
+
+// The files, the diagnostics and the summary of a check, as the document's first members.
+nlohmann::ordered_json CheckJson(const CheckResult& result, std::string_view folder);
+
+// The explanation of one answer sheet (--explain), as the document's member "explain".
+nlohmann::ordered_json ExplanationJson(const Explanation& explanation);
+
+// The balance report (--balance), as the document's member "balance".
+nlohmann::ordered_json BalanceJson(const BalanceReport& report);
+
+// The document's text, with a line break at the end.
+std::string JsonText(const nlohmann::ordered_json& document);
+
+}  // namespace checker
