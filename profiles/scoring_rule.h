@@ -27,15 +27,15 @@ namespace creast_u {
 struct Wrapped32 {
   using Value = int32_t;
   using Condition = bool;
-  static Value Const(int32_t value) { return value; }
-  static Value Add(Value a, Value b) { return runtime::Add32(a, b); }
-  static Value Sub(Value a, Value b) { return runtime::Sub32(a, b); }
-  static Value Mul(Value a, Value b) { return runtime::Mul32(a, b); }
-  static Value Div(Value a, Value b) { return runtime::Div32(a, b); }
-  static Value Abs(Value a) { return runtime::Abs32(a); }
-  static Condition Greater(Value a, Value b) { return a > b; }
-  static Condition GreaterEqual(Value a, Value b) { return a >= b; }
-  static Value Select(Condition condition, Value a, Value b) { return condition ? a : b; }
+  Value Const(int32_t value) const { return value; }
+  Value Add(Value a, Value b) const { return runtime::Add32(a, b); }
+  Value Sub(Value a, Value b) const { return runtime::Sub32(a, b); }
+  Value Mul(Value a, Value b) const { return runtime::Mul32(a, b); }
+  Value Div(Value a, Value b) const { return runtime::Div32(a, b); }
+  Value Abs(Value a) const { return runtime::Abs32(a); }
+  Condition Greater(Value a, Value b) const { return a > b; }
+  Condition GreaterEqual(Value a, Value b) const { return a >= b; }
+  Value Select(Condition condition, Value a, Value b) const { return condition ? a : b; }
 };
 
 // The same arithmetic, noting whether any step since it was made wrapped around.
@@ -43,15 +43,15 @@ class Watched32 {
  public:
   using Value = int32_t;
   using Condition = bool;
-  static Value Const(int32_t value) { return value; }
+  Value Const(int32_t value) const { return value; }
   Value Add(Value a, Value b) { return Note(int64_t{a} + b); }
   Value Sub(Value a, Value b) { return Note(int64_t{a} - b); }
   Value Mul(Value a, Value b) { return Note(int64_t{a} * b); }
   Value Div(Value a, Value b) { return b == -1 ? Note(-int64_t{a}) : a / b; }
   Value Abs(Value a) { return a < 0 ? Note(-int64_t{a}) : a; }
-  static Condition Greater(Value a, Value b) { return a > b; }
-  static Condition GreaterEqual(Value a, Value b) { return a >= b; }
-  static Value Select(Condition condition, Value a, Value b) { return condition ? a : b; }
+  Condition Greater(Value a, Value b) const { return a > b; }
+  Condition GreaterEqual(Value a, Value b) const { return a >= b; }
+  Value Select(Condition condition, Value a, Value b) const { return condition ? a : b; }
 
   bool wrapped() const { return wrapped_; }
 
