@@ -16,7 +16,6 @@
 //    explanation alike;
 //  - the explanation of the keys holds every byte that createst itself writes for them.
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -26,15 +25,20 @@
 #include <vector>
 
 #include "checker/analysis/balance.h"
+#include "checker/analysis/balance_findings.h"
+#include "checker/analysis/explanation.h"
+#include "checker/analysis/sheet_scorer.h"
 #include "checker/checks/check.h"
 #include "checker/checks/diagnostics.h"
-#include "checker/analysis/explanation.h"
 #include "checker/checks/questionnaire_check.h"
-#include "checker/analysis/sheet_scorer.h"
+#include "checker/report/balance_text.h"
+#include "checker/report/diagnostics_text.h"
+#include "checker/report/explanation_text.h"
 #include "fuzz/fuzz_support.h"
 #include "interview/run_frame.h"
 #include "profiles/creast_u.h"
 #include "runtime/console.h"
+#include "runtime/memory_file.h"
 #include "runtime/program.h"
 
 namespace {
@@ -47,9 +51,9 @@ constexpr uint64_t kBalanceSheets = 32;
 // Sheets made from the input's bytes and played both ways.
 constexpr int kComparedSheets = 4;
 
-int keys_fd = -1;     // the interview's standard input: the keys of one sheet
-int discard_fd = -1;  // its output, thrown away
-int output_fd = -1;   // or kept, for a whole run
+// The interview's standard input, the keys of one sheet, and its output, kept for a whole run.
+const runtime::MemoryFile keys_file("keys"), output_file("output");
+int discard_fd = -1;  // or its output thrown away
 int home_fd = -1;     // the folder the fuzzer was started in, which it keeps for its own files
 
 // The line feeds of one file, for positions counted without the checker's block index.
@@ -92,19 +96,20 @@ void CheckDiagnostics(const checker::CheckResult& result) {
   const checker::DataFiles& files = result.files;
   const LineModel lines[2] = {LineModel(files.texts[0].bytes()), LineModel(files.texts[1].bytes())};
   uint64_t warnings = 0, errors = 0, lines_expected = 0;
-  for (std::size_t i = 0; i < result.diagnostics.size(); ++i) {
-    const checker::Diagnostic& d = result.diagnostics[i];
+  const std::vector<checker::Diagnostic> diagnostics = result.Diagnostics();
+  for (std::size_t i = 0; i < diagnostics.size(); ++i) {
+    const checker::Diagnostic& d = diagnostics[i];
     CheckPlace(d.place, files, lines);
-    Check(d.text.find('\n') == std::string::npos, "a diagnostic's text holds a line feed");
+    Check(d.text.Bytes().find('\n') == std::string::npos, "a diagnostic's text holds a line feed");
     for (const checker::Note& note : d.notes) {
       CheckPlace(note.place, files, lines);
-      Check(note.text.find('\n') == std::string::npos, "a note's text holds a line feed");
+      Check(note.text.Bytes().find('\n') == std::string::npos, "a note's text holds a line feed");
     }
     lines_expected += 1 + d.notes.size();
     warnings += d.severity == checker::Severity::kWarning ? 1 : 0;
     errors += d.severity == checker::Severity::kError ? 1 : 0;
     if (i > 0) {
-      const checker::Place& a = result.diagnostics[i - 1].place;
+      const checker::Place& a = diagnostics[i - 1].place;
       const checker::Place& b = d.place;
       // The whole file sorts before every place in it.
       auto key = [](const checker::Place& p) {
@@ -114,17 +119,17 @@ void CheckDiagnostics(const checker::CheckResult& result) {
             "the diagnostics are not in printing order");
     }
   }
-  Check(warnings <= result.warnings && errors <= result.errors,
+  Check(warnings <= result.warnings() && errors <= result.errors(),
         "more diagnostics are shown than are counted");
   // Each cause in each file: the capped ones shown and one note for the rest.
   constexpr uint64_t kMostShown = 2 * static_cast<uint64_t>(checker::Cause::kCauseCount) *
                                   (checker::DiagnosticList::kShownPerCause + 1);
-  Check(result.diagnostics.size() <= kMostShown, "more diagnostics are shown than the caps allow");
-  Check(result.loaded == (result.errors == 0), "the load fails without an error, or back");
-  Check((checker::ExitStatus(result.diagnostics) == 2) == (errors > 0),
+  Check(diagnostics.size() <= kMostShown, "more diagnostics are shown than the caps allow");
+  Check(result.loaded == (result.errors() == 0), "the load fails without an error, or back");
+  Check((checker::ExitStatus(diagnostics) == 2) == (errors > 0),
         "the exit status does not follow the errors shown");
 
-  std::string printed = checker::FormatDiagnostics(result.diagnostics, files);
+  std::string printed = checker::FormatDiagnostics(diagnostics, files, checker::Charset::kUtf8);
   Check(static_cast<uint64_t>(std::count(printed.begin(), printed.end(), '\n')) == lines_expected,
         "the printed diagnostics are not one line each");
 }
@@ -135,8 +140,8 @@ void CheckDiagnostics(const checker::CheckResult& result) {
 // the verdict finds the input at its end.
 creast_u::RezCrea Interview(std::string_view keys) {
   creast_u::ResetUserProfile();
-  fuzz_support::Refill(keys_fd, keys);
-  console::Attach(keys_fd, discard_fd, /*terminal=*/false);
+  fuzz_support::Refill(keys_file, keys);
+  console::Attach(keys_file.fd(), discard_fd, /*terminal=*/false);
   Check(interview::AskEveryQuestion(), "the interview runs out of keys before its last question");
   creast_u::RezCrea verdict;
   interview::ShowVerdict(verdict);
@@ -154,7 +159,8 @@ void CheckExplained(std::string_view keys, int32_t dominant) {
         "the explanation of a whole sheet does not end at the verdict with every key read");
   Check(explanation.verdict.DominantIndex == dominant,
         "the explanation and the interview disagree on the dominant creature");
-  Check(!checker::FormatExplanation(explanation).empty(), "an explanation prints nothing");
+  Check(!checker::FormatExplanation(explanation, checker::Charset::kUtf8).empty(),
+        "an explanation prints nothing");
 }
 
 // Plays the sheet that keys type, which must make creature c dominant in the interview and in
@@ -171,12 +177,13 @@ void CheckBalance(std::string_view input, checker::CheckResult& result) {
   settings.limit = kBalanceSheets;
   settings.jobs = 1;
   checker::BalanceReport report = checker::MeasureBalance(settings);
-  const std::string printed = checker::FormatBalance(report);
+  const std::string printed = checker::FormatBalance(report, checker::Charset::kUtf8);
   Check(!printed.empty(), "the balance report prints nothing");
   // Now and then the same report on three threads, which must not change it.
   if (input.size() % 8 == 0) {
     settings.jobs = 3;
-    Check(checker::FormatBalance(checker::MeasureBalance(settings)) == printed,
+    Check(checker::FormatBalance(checker::MeasureBalance(settings), checker::Charset::kUtf8) ==
+              printed,
           "the balance report depends on the number of threads");
   }
 
@@ -244,28 +251,26 @@ void CheckBalance(std::string_view input, checker::CheckResult& result) {
 void CheckExplainedRun(std::string_view keys) {
   checker::Explanation explanation = checker::ExplainSheet(keys);
   Check(explanation.failure.empty(), "the keys cannot be explained");
-  Check(!checker::FormatExplanation(explanation).empty(), "an explanation prints nothing");
+  Check(!checker::FormatExplanation(explanation, checker::Charset::kUtf8).empty(),
+        "an explanation prints nothing");
 
   Check(chdir(fuzz_support::ScratchDir().c_str()) == 0, "cannot enter the scratch folder");
-  fuzz_support::Refill(keys_fd, keys);
-  fuzz_support::Refill(output_fd, {});
-  console::Attach(keys_fd, output_fd, /*terminal=*/false);
+  fuzz_support::Refill(keys_file, keys);
+  fuzz_support::Refill(output_file, {});
+  console::Attach(keys_file.fd(), output_file.fd(), /*terminal=*/false);
   int status = runtime::RunAttached("createst", interview::RunInterview);
   Check(fchdir(home_fd) == 0, "cannot go back to the fuzzer's folder");
   Check(status == 0, "createst fails on data files that creacheck loads");
-  Check(explanation.question_screens + explanation.verdict_screens ==
-            fuzz_support::ReadAll(output_fd),
+  Check(explanation.question_screens + explanation.verdict_screens == output_file.Contents(),
         "the explanation's screens differ from what createst writes for the keys");
 }
 
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
-  keys_fd = memfd_create("keys", MFD_CLOEXEC);
-  output_fd = memfd_create("output", MFD_CLOEXEC);
   discard_fd = open("/dev/null", O_WRONLY | O_CLOEXEC);
   home_fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  Check(keys_fd >= 0 && output_fd >= 0 && discard_fd >= 0 && home_fd >= 0,
+  Check(keys_file.valid() && output_file.valid() && discard_fd >= 0 && home_fd >= 0,
         "cannot open the interview's streams");
   return 0;
 }

@@ -52,25 +52,8 @@ void WriteFile(const std::string& path, std::string_view bytes) {
   close(fd);
 }
 
-void Refill(int fd, std::string_view bytes) {
-  Check(ftruncate(fd, 0) == 0 && lseek(fd, 0, SEEK_SET) == 0, "cannot empty a memory file");
-  while (!bytes.empty()) {
-    ssize_t written = write(fd, bytes.data(), bytes.size());
-    Check(written > 0, "cannot write a memory file");
-    bytes.remove_prefix(static_cast<std::size_t>(written));
-  }
-  Check(lseek(fd, 0, SEEK_SET) == 0, "cannot rewind a memory file");
-}
-
-std::string ReadAll(int fd) {
-  std::string bytes;
-  Check(lseek(fd, 0, SEEK_SET) == 0, "cannot rewind a memory file");
-  char buffer[65536];
-  ssize_t count;
-  while ((count = read(fd, buffer, sizeof buffer)) > 0) {
-    bytes.append(buffer, static_cast<std::size_t>(count));
-  }
-  return bytes;
+void Refill(const runtime::MemoryFile& file, std::string_view bytes) {
+  Check(file.Refill(bytes) == 0, "cannot refill a memory file");
 }
 
 InputParts SplitParts(std::string_view input) {

@@ -1,5 +1,5 @@
 // Helpers shared by the fuzzers: a private scratch folder for the data files that the loaders
-// read by name, files to refill and read back, and checks that stop the fuzzer with a
+// read by name, memory files to refill, and checks that stop the fuzzer with a
 // message.
 #pragma once
 
@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+
+#include "runtime/memory_file.h"
 
 namespace fuzz_support {
 
@@ -20,11 +22,8 @@ std::string ScratchFile(std::string_view name);
 // Writes bytes to the file at path, replacing it.
 void WriteFile(const std::string& path, std::string_view bytes);
 
-// Makes the file open at fd (a memory file, say) hold exactly bytes, and rewinds it.
-void Refill(int fd, std::string_view bytes);
-
-// Everything the file open at fd holds, read from its start.
-std::string ReadAll(int fd);
+// Makes the memory file hold exactly bytes, and rewinds it; the process stops when it cannot.
+void Refill(const runtime::MemoryFile& file, std::string_view bytes);
 
 // An input of up to three parts separated by the marker "%%%%": the stat file, the question
 // file and the keys (or standard input). count tells how many there are; with fewer markers

@@ -6,7 +6,6 @@
 // to another; it must end with status 0, or with status 1 and exactly one failure report as
 // its last line. Every other line must end with CR LF.
 #include <fcntl.h>
-#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -18,6 +17,7 @@
 #include "interview/run_frame.h"
 #include "runtime/byte_file.h"
 #include "runtime/console.h"
+#include "runtime/memory_file.h"
 #include "runtime/program.h"
 
 namespace {
@@ -26,8 +26,8 @@ using fuzz_support::Check;
 
 constexpr std::size_t kBlockSizes[] = {1, 3, 64, runtime::kDefaultReadBufferSize};
 
-int input_fd = -1;
-int output_fd = -1;
+// The run's standard input and output.
+const runtime::MemoryFile input_file("input"), output_file("output");
 int home_fd = -1;  // the folder the fuzzer was started in, which it keeps for its own files
 std::size_t block_size = runtime::kDefaultReadBufferSize;  // the run reads its files so
 
@@ -61,9 +61,7 @@ bool IsFailureReport(std::string_view report) {
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
   home_fd = open(".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   Check(home_fd >= 0, "cannot open the current folder");
-  input_fd = memfd_create("input", MFD_CLOEXEC);
-  output_fd = memfd_create("output", MFD_CLOEXEC);
-  Check(input_fd >= 0 && output_fd >= 0, "cannot make memory files");
+  Check(input_file.valid() && output_file.valid(), "cannot make memory files");
   return 0;
 }
 
@@ -78,14 +76,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
   } else {
     unlink(interview::kQuestionFileName);
   }
-  fuzz_support::Refill(input_fd, count == 3 ? parts[2] : std::string_view());
-  fuzz_support::Refill(output_fd, {});
+  fuzz_support::Refill(input_file, count == 3 ? parts[2] : std::string_view());
+  fuzz_support::Refill(output_file, {});
   block_size = kBlockSizes[size % std::size(kBlockSizes)];
 
-  console::Attach(input_fd, output_fd, /*terminal=*/size / 4 % 2 == 1);
+  console::Attach(input_file.fd(), output_file.fd(), /*terminal=*/size / 4 % 2 == 1);
   int status = runtime::RunAttached("createst", RunWithBlockSize);
   Check(fchdir(home_fd) == 0, "cannot go back to the fuzzer's folder");
-  std::string output = fuzz_support::ReadAll(output_fd);
+  std::string output = output_file.Contents();
 
   Check(status == 0 || status == 1, "the run ends with a status other than 0 and 1");
   // The report begins after the last CR LF before its header's bare line feed.

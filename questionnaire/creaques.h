@@ -8,4 +8,5 @@
 #include "questionnaire/answer_walk.h"
 #include "questionnaire/question_file.h"
 #include "questionnaire/question_tables.h"
+#include "questionnaire/question_walk.h"
 #include "questionnaire/token_reader.h"

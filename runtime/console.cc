@@ -73,6 +73,21 @@ void Attach(int input_fd, int output_fd, bool terminal) {
   s.input_ended = false;
 }
 
+void AttachStandardStreams() { Attach(STDIN_FILENO, STDOUT_FILENO, IsTerminal(STDOUT_FILENO)); }
+
+bool IsTerminal(int fd) { return isatty(fd) == 1; }
+
+bool ErrorIsTerminal() { return IsTerminal(STDERR_FILENO); }
+
+void WriteError(std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = write(STDERR_FILENO, bytes.data(), bytes.size());
+    if (written < 0 && errno == EINTR) continue;
+    if (written <= 0) return;
+    bytes.remove_prefix(static_cast<std::size_t>(written));
+  }
+}
+
 void Write(std::string_view bytes) {
   State& s = state();
   if (s.output.size() + bytes.size() > kOutputBufferSize) Flush();

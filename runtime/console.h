@@ -19,6 +19,18 @@ namespace console {
 // flushed. Discards anything buffered. The program frame calls this once at start.
 void Attach(int input_fd, int output_fd, bool terminal);
 
+// Binds the console to standard input and output, flushing output statements when standard
+// output is a terminal: what the program frame does at start.
+void AttachStandardStreams();
+
+// Whether the descriptor is a terminal.
+bool IsTerminal(int fd);
+
+// Whether standard error is a terminal, and writing bytes to it at once, ignoring every error:
+// for messages and progress lines beside the program's output.
+bool ErrorIsTerminal();
+void WriteError(std::string_view bytes);
+
 // Appends bytes or an integer (decimal, '-' when negative) to the current output statement.
 void Write(std::string_view bytes);
 void Write(int32_t value);

@@ -1,7 +1,5 @@
 #include "runtime/program.h"
 
-#include <unistd.h>
-
 #include <csignal>
 
 #include "runtime/console.h"
@@ -27,7 +25,7 @@ int RunAttached(std::string_view module, int (*body)()) {
 
 int RunProgram(const char* argv0, int (*body)()) {
   std::signal(SIGPIPE, SIG_IGN);
-  console::Attach(STDIN_FILENO, STDOUT_FILENO, isatty(STDOUT_FILENO) == 1);
+  console::AttachStandardStreams();
   std::string_view module = BaseName(argv0 != nullptr ? argv0 : "");
   return RunAttached(module, body);
 }

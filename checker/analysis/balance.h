@@ -23,7 +23,6 @@
 #include <string>
 #include <vector>
 
-#include "checker/checks/check.h"
 #include "checker/analysis/progress.h"
 #include "checker/analysis/sheet_scorer.h"
 
@@ -103,12 +102,5 @@ BalanceReport MeasureBalance(uint64_t limit);
 
 // Whether some sheet is known to make each creature dominant (played or found by search).
 bool EveryCreatureWins(const BalanceReport& report);
-
-// Adds to result the warnings the report gives grounds for: a question whose answer changed
-// the dominant creature on no sheet counted. Then refreshes result.
-void ReportBalanceFindings(const BalanceReport& report, CheckResult& result);
-
-// The printed form of the report.
-std::string FormatBalance(const BalanceReport& report);
 
 }  // namespace checker

@@ -111,8 +111,4 @@ struct Explanation {
 // the tables.
 Explanation ExplainSheet(std::string_view keys);
 
-// The explanation for an author: the answers, createst's output after the last question (in
-// the output charset, its CR LF line ends kept), and the why.
-std::string FormatExplanation(const Explanation& explanation);
-
 }  // namespace checker

@@ -1,50 +1,20 @@
-// How far a long balance report has got, on one line of standard error rewritten in place.
-//
-//   creacheck: played 1200000 of 4000000 answer sheets (30%), about 3 s left
-//
-// The line appears only once the report has taken over a second, and only when standard error
-// is a terminal; it is cleared when the report is done, so that nothing of it stays on screen.
+// What a long analysis tells of how far it has got, for a progress line (report/progress_line.h)
+// or nothing.
 #pragma once
 
 #include <cstdint>
-#include <functional>
-#include <memory>
-#include <string>
 #include <string_view>
 
 namespace checker {
 
-// What a report tells of its progress.
 class Progress {
  public:
   virtual ~Progress() = default;
   // done of total units in the stage named by what ("played", "searched"); the time left is
   // estimated from how long the stage has taken so far.
   virtual void Show(std::string_view what, uint64_t done, uint64_t total) = 0;
-  // The report is done.
+  // The analysis is done.
   virtual void Clear() = 0;
 };
-
-// The text of the line, for a stage that has taken seconds so far.
-std::string ProgressText(std::string_view what, uint64_t done, uint64_t total, double seconds);
-
-// The line itself, written to sink; clock tells the seconds since some fixed time.
-class ProgressLine : public Progress {
- public:
-  ProgressLine(std::function<double()> clock, std::function<void(std::string_view)> sink);
-  void Show(std::string_view what, uint64_t done, uint64_t total) override;
-  void Clear() override;
-
- private:
-  std::function<double()> clock_;
-  std::function<void(std::string_view)> sink_;
-  double start_;
-  std::string stage_;
-  double stage_start_ = 0;
-  std::size_t width_ = 0;  // of the line on screen, 0 for none
-};
-
-// A progress line on standard error when that is a terminal, or else nullptr.
-std::unique_ptr<Progress> TerminalProgress();
 
 }  // namespace checker

@@ -1,11 +1,15 @@
 #include "checker/analysis/rare_search.h"
 
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <tuple>
 #include <utility>
 
 #include "checker/analysis/random.h"
+#include "checker/analysis/task_pool.h"
+#include "checker/checks/questionnaire_check.h"
+#include "profiles/profile_tables.h"
 
 namespace checker {
 namespace {
@@ -91,6 +95,97 @@ ClimbResult ClimbToDominant(SheetScorer& scorer, const std::vector<ListedQuestio
     }
   }
   return result;
+}
+
+namespace {
+
+// The search gives each climb at least this many sheets to score.
+constexpr uint64_t kLeastStartBudget = 4096;
+
+// Creatures with no value on any stat that an option a key can choose moves.
+std::vector<bool> NeverScoring(const std::vector<ListedQuestion>& asked) {
+  const std::vector<bool> moved = MovedStats(asked);
+  std::vector<bool> never(creast_u::CreatureCount, true);
+  for (int32_t c = 0; c < creast_u::CreatureCount; ++c) {
+    for (int32_t s = 0; s < creast_u::StatCount; ++s) {
+      if (moved[s] && creast_u::CreatureValues[c][s] != creast_u::NoValue) never[c] = false;
+    }
+  }
+  return never;
+}
+
+}  // namespace
+
+void SearchUnwon(BalanceReport& report, const std::vector<ListedQuestion>& asked,
+                 const SheetScorer& prototype, uint32_t jobs, Progress* progress) {
+  std::vector<int32_t> targets;
+  const std::vector<bool> never = NeverScoring(asked);
+  for (std::size_t c = 0; c < report.creatures.size(); ++c) {
+    if (report.dominant[c] > 0) continue;
+    if (never[c]) {
+      report.search[c].state = SearchState::kNeverScores;
+    } else {
+      targets.push_back(static_cast<int32_t>(c));
+    }
+  }
+  if (targets.empty()) return;
+
+  // The budget: as many sheets as were played, shared out among the creatures, and each
+  // creature's among its climbs.
+  const uint64_t budget = std::max<uint64_t>(1, report.sheets / targets.size());
+  const auto starts =
+      static_cast<uint32_t>(std::clamp<uint64_t>(budget / kLeastStartBudget, 1, kMostSearchStarts));
+  report.search_budget = budget;
+  report.search_starts = starts;
+  report.search_seed = report.seed;
+  auto start_budget = [&](uint32_t start) {
+    return budget / starts + (start < budget % starts ? 1 : 0);
+  };
+
+  // A climb gives up once an earlier climb for the same creature has found a sheet: the
+  // earliest climb that finds one is the one reported, whatever the threads did.
+  const uint64_t tasks = uint64_t{starts} * targets.size();
+  std::vector<std::atomic<uint32_t>> first_found(targets.size());
+  for (std::atomic<uint32_t>& found : first_found) found = starts;
+  std::vector<ClimbResult> climbs(tasks);
+  std::atomic<uint64_t> scored{0};
+  std::vector<SheetScorer> scorers(WorkersFor(jobs, tasks), prototype);
+  RunTasks(
+      jobs, tasks,
+      [&](uint32_t worker, uint64_t task) {
+        const std::size_t t = task / starts;
+        const auto start = static_cast<uint32_t>(task % starts);
+        if (first_found[t].load() < start) return;
+        const uint64_t seed =
+            DerivedSeed(report.search_seed, uint64_t{kMostSearchStarts} * targets[t] + start);
+        climbs[task] =
+            ClimbToDominant(scorers[worker], asked, targets[t], seed, start_budget(start),
+                            [&] { return first_found[t].load() < start; });
+        scored += start_budget(start);
+        if (!climbs[task].found) return;
+        uint32_t found = first_found[t].load();
+        while (start < found && !first_found[t].compare_exchange_weak(found, start)) {
+        }
+      },
+      [&] {
+        if (progress != nullptr) progress->Show("searched", scored.load(), targets.size() * budget);
+      });
+
+  SheetScorer& check = scorers[0];
+  for (std::size_t t = 0; t < targets.size(); ++t) {
+    CreatureSearch& search = report.search[targets[t]];
+    const uint32_t found = first_found[t].load();
+    search.state = SearchState::kNotFound;
+    search.scored = budget;
+    if (found == starts) continue;
+    const ClimbResult& climb = climbs[t * starts + found];
+    // The climb's sheet, played in full once more.
+    if (check.Score(climb.choices.data()).dominant != targets[t]) continue;
+    search.state = SearchState::kFound;
+    search.keys = SheetKeys(climb.choices);
+    search.scored = climb.scored;
+    for (uint32_t start = 0; start < found; ++start) search.scored += start_budget(start);
+  }
 }
 
 }  // namespace checker

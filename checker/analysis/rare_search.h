@@ -16,6 +16,8 @@
 #include <functional>
 #include <vector>
 
+#include "checker/analysis/balance.h"
+#include "checker/analysis/progress.h"
 #include "checker/analysis/sheet_scorer.h"
 
 namespace checker {
@@ -32,5 +34,14 @@ struct ClimbResult {
 ClimbResult ClimbToDominant(SheetScorer& scorer, const std::vector<ListedQuestion>& asked,
                             int32_t target, uint64_t seed, uint64_t budget,
                             const std::function<bool()>& stop);
+
+// Searches for a sheet for every creature that no sheet of report made dominant, on jobs
+// threads, and fills report's search: a creature that no choosable option gives a score never
+// needs one; the others share a budget of as many sheets as were played, each in up to
+// kMostSearchStarts climbs from seeds derived from the report's seed. The earliest climb that
+// finds a sheet is the one reported, whatever the threads did, and its sheet is played once
+// more before it counts. progress, when set, is told how far the search has got.
+void SearchUnwon(BalanceReport& report, const std::vector<ListedQuestion>& asked,
+                 const SheetScorer& prototype, uint32_t jobs, Progress* progress);
 
 }  // namespace checker

@@ -1,7 +1,5 @@
 #include "checker/analysis/task_pool.h"
 
-#include <unistd.h>
-
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -13,10 +11,7 @@
 
 namespace checker {
 
-uint32_t OnlineProcessors() {
-  long online = sysconf(_SC_NPROCESSORS_ONLN);
-  return online < 1 ? 1 : static_cast<uint32_t>(std::min<long>(online, UINT32_MAX));
-}
+uint32_t OnlineProcessors() { return std::max(1u, std::thread::hardware_concurrency()); }
 
 uint32_t WorkersFor(uint32_t jobs, uint64_t count) {
   return static_cast<uint32_t>(std::max<uint64_t>(1, std::min<uint64_t>(jobs, count)));

@@ -33,22 +33,23 @@ void FileError(DataFile file, const runtime::RunFailure& failure, DiagnosticList
 }
 
 // Reads the whole file once; a failure becomes an error about the file.
-bool ReadFile(DataFile file, CheckResult& result, DiagnosticList& out) {
+bool ReadFile(DataFile file, const ReadDataFile& read, CheckResult& result) {
   const auto i = static_cast<std::size_t>(file);
   try {
-    result.files.texts[i] = SourceText(runtime::FileImage(result.files.shown[i].c_str()));
+    result.files.texts[i] = SourceText(read(file));
     return true;
   } catch (const runtime::RunFailure& failure) {
-    FileError(file, failure, out);
+    FileError(file, failure, result.list);
     return false;
   }
 }
 
-bool Load(CheckResult& result, DiagnosticList& out) {
+bool Load(const ReadDataFile& read, CheckResult& result) {
+  DiagnosticList& out = result.list;
   creast_u::InitCreatureTables();
   creaques::InitQuestionTables();
 
-  if (!ReadFile(DataFile::kStats, result, out)) return false;
+  if (!ReadFile(DataFile::kStats, read, result)) return false;
   const SourceText& stat_text = result.files.texts[0];
   StatFileCheck stats(stat_text.bytes(), result.files.shown[0], out);
   try {
@@ -61,7 +62,7 @@ bool Load(CheckResult& result, DiagnosticList& out) {
   }
   stats.Finish();
 
-  if (!ReadFile(DataFile::kQuestions, result, out)) return false;
+  if (!ReadFile(DataFile::kQuestions, read, result)) return false;
   const SourceText& question_text = result.files.texts[1];
   QuestionFileCheck questions(question_text.bytes(), result.files.shown[1], out);
   try {
@@ -84,20 +85,24 @@ bool Load(CheckResult& result, DiagnosticList& out) {
 
 }  // namespace
 
-void CheckResult::Refresh() {
-  diagnostics = list.Sorted();
-  warnings = list.warnings();
-  errors = list.errors();
+CheckResult CheckData(std::array<std::string, 2> shown, const ReadDataFile& read) {
+  CheckResult result;
+  result.files.shown = std::move(shown);
+  result.loaded = Load(read, result);
+  result.tables =
+      TableCounts{creast_u::CreatureCount, creast_u::StatCount, creast_u::StatGroupCount,
+                  creaques::QuestionCount, creaques::OptionCount};
+  return result;
 }
 
 CheckResult CheckDataFiles(const std::string& folder) {
-  CheckResult result;
   std::string prefix = folder;
   if (!prefix.empty() && prefix.back() != '/') prefix.push_back('/');
-  result.files.shown = {prefix + creast_u::kStatFileName, prefix + creaques::kQuestionFileName};
-  result.loaded = Load(result, result.list);
-  result.Refresh();
-  return result;
+  std::array<std::string, 2> shown = {prefix + creast_u::kStatFileName,
+                                      prefix + creaques::kQuestionFileName};
+  return CheckData(shown, [&shown](DataFile file) {
+    return runtime::FileImage(shown[static_cast<std::size_t>(file)].c_str());
+  });
 }
 
 }  // namespace checker

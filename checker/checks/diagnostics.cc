@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "checker/report/output_charset.h"
-
 namespace checker {
 namespace {
 
@@ -58,23 +56,6 @@ constexpr CauseTexts kCauses[] = {
 };
 static_assert(std::size(kCauses) == Index(Cause::kCauseCount), "texts for every cause");
 
-void AppendPlace(std::string& out, const Place& place, const DataFiles& files) {
-  const auto file = static_cast<std::size_t>(place.file);
-  out.append(files.shown[file]);
-  if (place.offset != kWholeFile) {
-    LineColumn at = files.texts[file].At(place.offset);
-    out.append(":").append(std::to_string(at.line));
-    out.append(":").append(std::to_string(at.column));
-  }
-  out.append(": ");
-}
-
-std::string Cut(std::string_view bytes) {
-  if (bytes.size() <= kLongestQuote) return std::string(bytes);
-  std::string cut(bytes.substr(0, kLongestQuote - 3));
-  return cut + "...";
-}
-
 }  // namespace
 
 std::string_view SeverityName(Severity severity) {
@@ -116,7 +97,7 @@ bool DiagnosticList::Wants(Cause cause, Place place) {
   return count.total <= kShownPerCause;
 }
 
-void DiagnosticList::Add(Cause cause, Place place, std::string text, std::vector<Note> notes) {
+void DiagnosticList::Add(Cause cause, Place place, Message text, std::vector<Note> notes) {
   shown_.push_back(Diagnostic{place, SeverityOf(cause), std::move(text), std::move(notes), cause});
 }
 
@@ -145,20 +126,6 @@ std::vector<Diagnostic> DiagnosticList::Sorted() const {
   return sorted;
 }
 
-std::string FormatDiagnostics(const std::vector<Diagnostic>& diagnostics, const DataFiles& files) {
-  std::string out;
-  for (const Diagnostic& diagnostic : diagnostics) {
-    AppendPlace(out, diagnostic.place, files);
-    out.append(SeverityName(diagnostic.severity)).append(": ");
-    out.append(diagnostic.text).append("\n");
-    for (const Note& note : diagnostic.notes) {
-      AppendPlace(out, note.place, files);
-      out.append("note: ").append(note.text).append("\n");
-    }
-  }
-  return out;
-}
-
 int ExitStatus(const std::vector<Diagnostic>& diagnostics) {
   int status = 0;
   for (const Diagnostic& d : diagnostics) {
@@ -167,9 +134,5 @@ int ExitStatus(const std::vector<Diagnostic>& diagnostics) {
   }
   return status;
 }
-
-std::string Quoted(std::string_view bytes) { return "'" + Shown(Cut(bytes)) + "'"; }
-
-std::string DoubleQuoted(std::string_view bytes) { return "\"" + Shown(Cut(bytes)) + "\""; }
 
 }  // namespace checker

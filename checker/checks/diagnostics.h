@@ -1,7 +1,7 @@
-// What the checker has to say about the data files, and how it is printed.
+// What the checker has to say about the data files.
 //
-// Each diagnostic names a place in one of the two data files and is printed in the form
-// editors understand:
+// Each diagnostic names a place in one of the two data files; it is printed (report/) in the
+// form editors understand:
 //   FILE:LINE:COLUMN: warning: TEXT
 //   FILE:LINE:COLUMN: note: TEXT        (places that explain the diagnostic above)
 // or "FILE: error: TEXT" when it concerns the file as a whole (one that cannot be read).
@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "checker/checks/message.h"
 #include "checker/checks/source_text.h"
 
 namespace checker {
@@ -93,13 +94,13 @@ struct Place {
 
 struct Note {
   Place place;
-  std::string text;
+  Message text;
 };
 
 struct Diagnostic {
   Place place;
   Severity severity;
-  std::string text;
+  Message text;
   std::vector<Note> notes;
   // What it is about; for the note that counts those not shown, the cause it counts.
   Cause cause = Cause::kCauseCount;
@@ -122,10 +123,10 @@ class DiagnosticList {
   bool Wants(Cause cause, Place place);
 
   // Adds a diagnostic that Wants asked for; its severity follows from its cause.
-  void Add(Cause cause, Place place, std::string text, std::vector<Note> notes = {});
+  void Add(Cause cause, Place place, Message text, std::vector<Note> notes = {});
 
   // Wants, then Add.
-  void Report(Cause cause, Place place, std::string text) {
+  void Report(Cause cause, Place place, Message text) {
     if (Wants(cause, place)) Add(cause, place, std::move(text));
   }
   // The same, making the text only when it is shown.
@@ -153,17 +154,7 @@ class DiagnosticList {
   uint64_t warnings_ = 0, errors_ = 0;
 };
 
-// The printed form of every diagnostic, one line each, notes after their diagnostic.
-std::string FormatDiagnostics(const std::vector<Diagnostic>& diagnostics, const DataFiles& files);
-
 // 2 when there is an error, 1 when there are warnings only, 0 when there is nothing.
 int ExitStatus(const std::vector<Diagnostic>& diagnostics);
-
-// Bytes from a data file, shown between apostrophes ('Cat') or double quotes ("Who?"), in the
-// output charset (output_charset.h). Bytes beyond kLongestQuote are left out, with "..." in
-// their place, so that a runaway word does not fill the screen.
-inline constexpr std::size_t kLongestQuote = 60;
-std::string Quoted(std::string_view bytes);
-std::string DoubleQuoted(std::string_view bytes);
 
 }  // namespace checker

@@ -3,7 +3,7 @@
 #include <array>
 #include <vector>
 
-#include "checker/checks/diagnostics.h"
+#include "checker/checks/message.h"
 
 namespace checker {
 namespace {
@@ -50,18 +50,18 @@ std::string FoldLookAlikes(std::string_view text) {
   return folded;
 }
 
-std::string MixedLetters(std::string_view text, uint64_t column) {
+Message MixedLetters(std::string_view text, uint64_t column) {
   std::vector<std::size_t> latin, cyrillic;
   for (std::size_t i = 0; i < text.size(); ++i) {
     auto c = static_cast<uint8_t>(text[i]);
     if (IsLatinLetter(c)) latin.push_back(i);
     if (IsCyrillicLetter(c)) cyrillic.push_back(i);
   }
-  if (latin.empty() || cyrillic.empty()) return "";
+  if (latin.empty() || cyrillic.empty()) return {};
   const bool name_latin = latin.size() <= cyrillic.size();
   const std::vector<std::size_t>& odd = name_latin ? latin : cyrillic;
   constexpr std::size_t kNamed = 3;
-  std::string text_out;
+  Message text_out;
   const std::size_t named = odd.size() <= kNamed + 1 ? odd.size() : kNamed;
   for (std::size_t k = 0; k < named; ++k) {
     if (k > 0) text_out += k + 1 == named && named == odd.size() ? " and " : ", ";

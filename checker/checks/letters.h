@@ -11,6 +11,8 @@
 #include <string>
 #include <string_view>
 
+#include "checker/checks/message.h"
+
 namespace checker {
 
 bool IsLatinLetter(uint8_t c);
@@ -24,6 +26,6 @@ std::string FoldLookAlikes(std::string_view text);
 // fewer of, with their columns (column is that of the text's first byte), e.g. "the 'o' at
 // column 13 is a Latin letter" or "the 'C' at column 3 and the 'p' at column 6 are Latin
 // letters"; empty when text does not mix them.
-std::string MixedLetters(std::string_view text, uint64_t column);
+Message MixedLetters(std::string_view text, uint64_t column);
 
 }  // namespace checker

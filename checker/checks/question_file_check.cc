@@ -131,7 +131,7 @@ bool IsBlankByte(char c) { return static_cast<uint8_t>(c) <= ' '; }
 
 }  // namespace
 
-void QuestionFileCheck::Report(Cause cause, uint64_t at, std::string text) {
+void QuestionFileCheck::Report(Cause cause, uint64_t at, Message text) {
   if (missing_quote_ && FollowsFromQuotes(cause)) {
     // Another quote that seems missing is the same mistake seen again: only counted.
     if (cause != Cause::kMissingClosingQuote &&
@@ -250,7 +250,7 @@ void QuestionFileCheck::CheckQuoting(uint64_t at, uint64_t end, const std::strin
   if (closed_at != kWholeFile && bytes_[closed_at] != '>') {
     uint64_t swallowed = SwallowedStatement(opened_at, closed_at);
     if (swallowed != kWholeFile) {
-      std::string text =
+      Message text =
           "the closing quote of this text is probably missing: it runs over a "
           "line break into what looks like the next statement, ";
       if (shown != nullptr) {
@@ -401,11 +401,11 @@ void QuestionFileCheck::TokenSkipped(std::string_view token, uint64_t at, uint64
   if (runtime::ParseInteger(token)) {
     if (previous == Previous::kUnknownWord) {
       ReportWith(Cause::kUnknownStatName, unknown_word_at_, [&] {
-        std::string text = Quoted(unknown_word_) +
-                           " is not a stat name, so it and the number after it are skipped";
+        Message text = Quoted(unknown_word_) +
+                       " is not a stat name, so it and the number after it are skipped";
         if (int32_t s = ClosestStat(unknown_word_); s >= 0) {
           text += "; did you mean " + Quoted(creast_u::Stats[s].name) + "?";
-          std::string mixed = MixedLetters(unknown_word_, ColumnOf(bytes_, unknown_word_at_));
+          Message mixed = MixedLetters(unknown_word_, ColumnOf(bytes_, unknown_word_at_));
           if (!mixed.empty()) text += " (" + mixed + ")";
         }
         return text;

@@ -58,7 +58,7 @@ class QuestionFileCheck : public creaques::QuestionFileObserver {
   // Reports a diagnostic about the tokens. Once a closing quote seems to be missing, every
   // quote after it pairs with the wrong one, so the warnings about the tokens that follow are
   // shown as notes of that warning (the first few) or only counted.
-  void Report(Cause cause, uint64_t at, std::string text);
+  void Report(Cause cause, uint64_t at, Message text);
   template <typename MakeText>
   void ReportWith(Cause cause, uint64_t at, MakeText make_text);
   // Checks the quotes and brackets of the token written at [at, end). shown is what createst

@@ -7,6 +7,7 @@
 #include "profiles/profile_tables.h"
 #include "questionnaire/answer_walk.h"
 #include "questionnaire/question_tables.h"
+#include "questionnaire/question_walk.h"
 
 namespace checker {
 namespace {
@@ -16,37 +17,25 @@ using creaques::Options;
 using creaques::QuestionCount;
 using creaques::Questions;
 
-// What the interview walk shows, question by question.
+// What the interview walk shows, and the questions of it that ask for a key.
 struct Walk {
+  creaques::QuestionWalk shown;
   std::vector<ListedQuestion> asked;
-  int32_t empty_question = -1;         // the question with an empty text that ended the walk
-  std::vector<int32_t> empty_options;  // the options with an empty text that were handed out
 };
 
-Walk WalkQuestions() {
-  Walk walk;
-  creaques::ResetAnswers();
-  for (int32_t q = 0;; ++q) {
-    std::string_view text = creaques::NextQuestion();
-    if (text.empty()) {
-      if (q < QuestionCount) walk.empty_question = q;
-      break;
-    }
-    ListedQuestion listed{q, -1, 0, 0};
-    while (true) {
-      int32_t index = -1;
-      std::string_view option = creaques::NextOption(index);
-      if (option.empty()) {
-        if (index >= 0) walk.empty_options.push_back(index);
-        break;
-      }
-      if (listed.first_option < 0) listed.first_option = index;
-      ++listed.listed;
-    }
-    listed.choosable = std::min(listed.listed, kMostChoosableOptions);
-    if (listed.listed > 0) walk.asked.push_back(listed);
+std::vector<ListedQuestion> Asked(const creaques::QuestionWalk& walk) {
+  std::vector<ListedQuestion> asked;
+  for (const creaques::ShownQuestion& q : walk.shown) {
+    if (q.listed == 0) continue;
+    asked.push_back(ListedQuestion{q.question, q.first_option, q.listed,
+                                   std::min(q.listed, kMostChoosableOptions)});
   }
-  creaques::ResetAnswers();
+  return asked;
+}
+
+Walk WalkQuestions() {
+  Walk walk{creaques::WalkQuestions(), {}};
+  walk.asked = Asked(walk.shown);
   return walk;
 }
 
@@ -82,7 +71,8 @@ void CheckEmptyOption(const Walk& walk, int32_t o, const QuestionFileCheck& ques
                         {}};
   std::vector<bool> has_options(QuestionCount, false);
   for (int32_t i = 0; i < OptionCount; ++i) has_options[Options[i].question] = true;
-  int32_t last_shown = walk.empty_question >= 0 ? walk.empty_question - 1 : QuestionCount - 1;
+  int32_t last_shown =
+      walk.shown.empty_question >= 0 ? walk.shown.empty_question - 1 : QuestionCount - 1;
   for (int32_t q = question + 1; q <= last_shown; ++q) {
     if (!has_options[q]) continue;
     diagnostic.notes.push_back(
@@ -94,9 +84,9 @@ void CheckEmptyOption(const Walk& walk, int32_t o, const QuestionFileCheck& ques
 }
 
 void CheckEmptyTexts(const Walk& walk, const QuestionFileCheck& questions, DiagnosticList& out) {
-  if (walk.empty_question >= 0) {
-    int32_t later = QuestionCount - 1 - walk.empty_question;
-    Diagnostic diagnostic{QuestionPlace(questions, walk.empty_question),
+  if (walk.shown.empty_question >= 0) {
+    int32_t later = QuestionCount - 1 - walk.shown.empty_question;
+    Diagnostic diagnostic{QuestionPlace(questions, walk.shown.empty_question),
                           Severity::kWarning,
                           "empty question text ends the questionnaire",
                           {}};
@@ -105,7 +95,7 @@ void CheckEmptyTexts(const Walk& walk, const QuestionFileCheck& questions, Diagn
           later == 1 ? "; the question after it is never shown"
                      : "; the " + std::to_string(later) + " questions after it are never shown";
     }
-    for (int32_t q = walk.empty_question + 1; q < QuestionCount; ++q) {
+    for (int32_t q = walk.shown.empty_question + 1; q < QuestionCount; ++q) {
       diagnostic.notes.push_back(
           Note{QuestionPlace(questions, q),
                "question " + DoubleQuoted(Questions[q]) + " is never shown"});
@@ -115,7 +105,7 @@ void CheckEmptyTexts(const Walk& walk, const QuestionFileCheck& questions, Diagn
               std::move(diagnostic.notes));
     }
   }
-  for (int32_t o : walk.empty_options) CheckEmptyOption(walk, o, questions, out);
+  for (int32_t o : walk.shown.empty_options) CheckEmptyOption(walk, o, questions, out);
 }
 
 void CheckUnchoosable(const Walk& walk, const QuestionFileCheck& questions, DiagnosticList& out) {
@@ -140,14 +130,7 @@ void CheckUnchoosable(const Walk& walk, const QuestionFileCheck& questions, Diag
 
 // Stats that no choosable option moves keep no user total, so matching skips them.
 void CheckUnmoved(const Walk& walk, const StatFileCheck& stats, DiagnosticList& out) {
-  std::vector<bool> choosable(OptionCount, false);
-  for (const ListedQuestion& asked : walk.asked) {
-    for (int32_t i = 0; i < asked.choosable; ++i) choosable[asked.first_option + i] = true;
-  }
-  std::vector<bool> moved(creast_u::StatCount, false);
-  for (int32_t e = 0; e < creaques::EffectCount; ++e) {
-    if (choosable[creaques::Effects[e].option]) moved[creaques::Effects[e].stat] = true;
-  }
+  const std::vector<bool> moved = MovedStats(walk.asked);
   auto has_value = [](int32_t c, int32_t s) {
     return creast_u::CreatureValues[c][s] != creast_u::NoValue;
   };
@@ -208,7 +191,19 @@ void CheckIdenticalOptions(const Walk& walk, const QuestionFileCheck& questions,
 
 }  // namespace
 
-std::vector<ListedQuestion> ListQuestions() { return WalkQuestions().asked; }
+std::vector<ListedQuestion> ListQuestions() { return Asked(creaques::WalkQuestions()); }
+
+std::vector<bool> MovedStats(const std::vector<ListedQuestion>& asked) {
+  std::vector<bool> choosable(OptionCount, false);
+  for (const ListedQuestion& q : asked) {
+    for (int32_t i = 0; i < q.choosable; ++i) choosable[q.first_option + i] = true;
+  }
+  std::vector<bool> moved(creast_u::StatCount, false);
+  for (int32_t e = 0; e < creaques::EffectCount; ++e) {
+    if (choosable[creaques::Effects[e].option]) moved[creaques::Effects[e].stat] = true;
+  }
+  return moved;
+}
 
 void CheckQuestionnaire(const StatFileCheck& stats, const QuestionFileCheck& questions,
                         DiagnosticList& out) {

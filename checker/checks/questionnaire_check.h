@@ -35,6 +35,9 @@ struct ListedQuestion {
 // that ask for a key. Resets the answer cursors and selections.
 std::vector<ListedQuestion> ListQuestions();
 
+// By stat: whether an option that a key can choose under one of the questions asked moves it.
+std::vector<bool> MovedStats(const std::vector<ListedQuestion>& asked);
+
 // Appends the diagnostics about the loaded tables to out; places come from the two checks
 // that watched the loading.
 void CheckQuestionnaire(const StatFileCheck& stats, const QuestionFileCheck& questions,

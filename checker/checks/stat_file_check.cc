@@ -54,7 +54,7 @@ StatFileCheck::Value StatFileCheck::FindValue() const {
 void StatFileCheck::CheckNewName(const char* kind, std::string_view name, uint64_t at) {
   // A name in another code page is not told apart into letters.
   if (encoding_.Look(name, at) != ForeignEncoding::kNone) return;
-  std::string mixed = MixedLetters(name, ColumnOf(bytes_, at));
+  Message mixed = MixedLetters(name, ColumnOf(bytes_, at));
   if (mixed.empty()) return;
   out_.Report(
       Cause::kMixedLetters, Place{DataFile::kStats, at},

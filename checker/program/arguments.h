@@ -13,11 +13,9 @@
 #include <string_view>
 #include <vector>
 
-namespace checker {
+#include "checker/report/charset.h"
 
-// How the names and texts quoted from the data files are written: converted from code page
-// 866 to UTF-8, or byte for byte as stored; by default as the locale's character set asks.
-enum class OutputEncoding : uint8_t { kLocale, kUtf8, kCp866 };
+namespace checker {
 
 enum class OutputFormat : uint8_t { kText, kJson };
 

@@ -7,13 +7,17 @@
 #include <string_view>
 #include <vector>
 
-#include "checker/program/arguments.h"
 #include "checker/analysis/balance.h"
-#include "checker/checks/check.h"
+#include "checker/analysis/balance_findings.h"
 #include "checker/analysis/explanation.h"
+#include "checker/checks/check.h"
+#include "checker/program/arguments.h"
+#include "checker/report/balance_text.h"
+#include "checker/report/charset.h"
+#include "checker/report/diagnostics_text.h"
+#include "checker/report/explanation_text.h"
 #include "checker/report/json_report.h"
-#include "checker/report/output_charset.h"
-#include "checker/analysis/progress.h"
+#include "checker/report/progress_line.h"
 #include "checker/report/summary.h"
 #include "runtime/console.h"
 #include "runtime/failure.h"
@@ -43,9 +47,6 @@ int Check() {
     }
     const checker::Options& options = parsed.options;
     const bool json = options.format == checker::OutputFormat::kJson;
-    // A JSON document is UTF-8 whatever the terminal.
-    checker::SetOutputCharset(json ? checker::Charset::kUtf8
-                                   : checker::ChooseCharset(options.encoding));
     checker::CheckResult result = checker::CheckDataFiles(options.folder);
     // The balance adds warnings of its own, which are printed with the others.
     std::optional<checker::BalanceReport> balance;
@@ -62,18 +63,19 @@ int Check() {
     if (options.explain_keys && result.loaded) {
       explanation = checker::ExplainSheet(*options.explain_keys);
     }
-    int status = checker::ExitStatus(result.diagnostics);
+    const std::vector<checker::Diagnostic> diagnostics = result.Diagnostics();
+    int status = checker::ExitStatus(diagnostics);
     if (balance && !checker::EveryCreatureWins(*balance) && status == 0) status = 1;
 
     if (json) {
-      nlohmann::ordered_json document = checker::CheckJson(result, options.folder);
-      if (explanation) document["explain"] = checker::ExplanationJson(*explanation);
-      if (balance) document["balance"] = checker::BalanceJson(*balance);
-      console::Write(checker::JsonText(document));
+      console::Write(checker::JsonReport(result, options.folder,
+                                         explanation ? &*explanation : nullptr,
+                                         balance ? &*balance : nullptr));
     } else {
+      const checker::Charset charset = checker::ChooseCharset(options.encoding);
       // The parts of the report, a blank line between two of them.
-      bool written = !result.diagnostics.empty();
-      console::Write(checker::FormatDiagnostics(result.diagnostics, result.files));
+      bool written = !diagnostics.empty();
+      console::Write(checker::FormatDiagnostics(diagnostics, result.files, charset));
       if (!options.quiet) {
         console::Write(checker::FormatSummary(result, options.folder));
         written = true;
@@ -83,8 +85,8 @@ int Check() {
         console::Write(text);
         written = true;
       };
-      if (explanation) part(checker::FormatExplanation(*explanation));
-      if (balance) part(checker::FormatBalance(*balance));
+      if (explanation) part(checker::FormatExplanation(*explanation, charset));
+      if (balance) part(checker::FormatBalance(*balance, charset));
     }
     console::Flush();
     return status;

@@ -1,16 +1,23 @@
 #include "checker/report/json_report.h"
 
-#include "checker/report/output_charset.h"
+#include <nlohmann/json.hpp>
+#include <optional>
+
+#include "checker/report/layout.h"
 #include "checker/report/summary.h"
-#include "profiles/profile_tables.h"
-#include "questionnaire/question_tables.h"
 
 namespace checker {
 namespace {
 
 using Json = nlohmann::ordered_json;
 
-Json Entry(const Place& place, Severity severity, Cause cause, const std::string& message,
+// A JSON document is UTF-8 whatever the terminal.
+std::string Shown(std::string_view cp866) { return checker::Shown(cp866, Charset::kUtf8); }
+std::string MessageText(const Message& message) {
+  return checker::MessageText(message, Charset::kUtf8);
+}
+
+Json Entry(const Place& place, Severity severity, Cause cause, const Message& message,
            const DataFiles& files) {
   const auto file = static_cast<std::size_t>(place.file);
   Json entry;
@@ -26,7 +33,7 @@ Json Entry(const Place& place, Severity severity, Cause cause, const std::string
   entry["severity"] = SeverityName(severity);
   std::string_view kind = CauseName(cause);
   entry["kind"] = kind.empty() ? Json(nullptr) : Json(kind);
-  entry["message"] = message;
+  entry["message"] = MessageText(message);
   return entry;
 }
 
@@ -60,8 +67,6 @@ Json Terms(const CreatureTerms& terms, const Explanation& explanation) {
 
 // The keys of a sheet, or null where there is none.
 Json Keys(const std::optional<std::string>& keys) { return keys ? Json(*keys) : Json(nullptr); }
-
-}  // namespace
 
 Json ExplanationJson(const Explanation& e) {
   Json document;
@@ -181,7 +186,7 @@ Json CheckJson(const CheckResult& result, std::string_view folder) {
   Json document;
   document["files"] = {{"stats", result.files.shown[0]}, {"questions", result.files.shown[1]}};
   Json diagnostics = Json::array();
-  for (const Diagnostic& d : result.diagnostics) {
+  for (const Diagnostic& d : result.Diagnostics()) {
     diagnostics.push_back(Entry(d.place, d.severity, d.cause, d.text, result.files));
     for (const Note& note : d.notes) {
       diagnostics.push_back(Entry(note.place, Severity::kNote, d.cause, note.text, result.files));
@@ -190,16 +195,23 @@ Json CheckJson(const CheckResult& result, std::string_view folder) {
   document["diagnostics"] = std::move(diagnostics);
   std::string line = FormatSummary(result, folder);
   if (!line.empty() && line.back() == '\n') line.pop_back();
+  const TableCounts& tables = result.tables;
   document["summary"] = {
-      {"warnings", result.warnings},          {"errors", result.errors},
-      {"creatures", creast_u::CreatureCount}, {"stats", creast_u::StatCount},
-      {"groups", creast_u::StatGroupCount},   {"questions", creaques::QuestionCount},
-      {"options", creaques::OptionCount},     {"text", line},
+      {"warnings", result.warnings()}, {"errors", result.errors()},
+      {"creatures", tables.creatures}, {"stats", tables.stats},
+      {"groups", tables.groups},       {"questions", tables.questions},
+      {"options", tables.options},     {"text", line},
   };
   return document;
 }
 
-std::string JsonText(const Json& document) {
+}  // namespace
+
+std::string JsonReport(const CheckResult& result, std::string_view folder,
+                       const Explanation* explanation, const BalanceReport* balance) {
+  Json document = CheckJson(result, folder);
+  if (explanation != nullptr) document["explain"] = ExplanationJson(*explanation);
+  if (balance != nullptr) document["balance"] = BalanceJson(*balance);
   return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
 }
 

@@ -12,30 +12,22 @@
 // Diagnostics come in the order of the text output, each note as an entry of its own
 // (severity "note") right after the diagnostic it explains; a diagnostic about a file as a
 // whole has line and column null. Names and texts from the data files are converted from code
-// page 866 to UTF-8 (checker::Shown, with the output charset set to UTF-8); anything that is
+// page 866 to UTF-8 ; anything that is
 // not UTF-8 (a file name given in another encoding) is replaced by U+FFFD.
 #pragma once
 
-#include <nlohmann/json.hpp>
 #include <string>
 #include <string_view>
 
 #include "checker/analysis/balance.h"
-#include "checker/checks/check.h"
 #include "checker/analysis/explanation.h"
+#include "checker/checks/check.h"
 
 namespace checker {
 
-// The files, the diagnostics and the summary of a check, as the document's first members.
-nlohmann::ordered_json CheckJson(const CheckResult& result, std::string_view folder);
-
-// The explanation of one answer sheet (--explain), as the document's member "explain".
-nlohmann::ordered_json ExplanationJson(const Explanation& explanation);
-
-// The balance report (--balance), as the document's member "balance".
-nlohmann::ordered_json BalanceJson(const BalanceReport& report);
-
-// The document's text, with a line break at the end.
-std::string JsonText(const nlohmann::ordered_json& document);
+// The document of a check of folder (as given) and, when they are given, of the explanation
+// of a sheet and of the balance report; its text, with a line break at the end.
+std::string JsonReport(const CheckResult& result, std::string_view folder,
+                       const Explanation* explanation, const BalanceReport* balance);
 
 }  // namespace checker

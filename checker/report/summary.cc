@@ -1,30 +1,24 @@
 #include "checker/report/summary.h"
 
-#include "profiles/profile_tables.h"
-#include "questionnaire/question_tables.h"
+#include "checker/report/layout.h"
 
 namespace checker {
-namespace {
-
-std::string Count(uint64_t count, std::string_view one, std::string_view more) {
-  return std::to_string(count) + " " + std::string(count == 1 ? one : more);
-}
-
-}  // namespace
-
 std::string FormatSummary(const CheckResult& result, std::string_view folder) {
   std::string line = "creacheck: " + std::string(folder.empty() ? "." : folder) + ": ";
-  if (result.warnings == 0 && result.errors == 0) {
-    line += Count(static_cast<uint64_t>(creast_u::CreatureCount), "creature", "creatures") + ", " +
-            Count(static_cast<uint64_t>(creast_u::StatCount), "stat", "stats") + " in " +
-            Count(static_cast<uint64_t>(creast_u::StatGroupCount), "group", "groups") + ", " +
-            Count(static_cast<uint64_t>(creaques::QuestionCount), "question", "questions") + ", " +
-            Count(static_cast<uint64_t>(creaques::OptionCount), "option", "options") +
-            ": no problems found";
+  const uint64_t warnings = result.warnings(), errors = result.errors();
+  if (warnings == 0 && errors == 0) {
+    const TableCounts& t = result.tables;
+    auto count = [](int32_t n, std::string_view one, std::string_view more) {
+      return Counted(static_cast<uint64_t>(n), one, more);
+    };
+    line += count(t.creatures, "creature", "creatures") + ", " + count(t.stats, "stat", "stats") +
+            " in " + count(t.groups, "group", "groups") + ", " +
+            count(t.questions, "question", "questions") + ", " +
+            count(t.options, "option", "options") + ": no problems found";
   } else {
-    if (result.warnings > 0) line += Count(result.warnings, "warning", "warnings");
-    if (result.warnings > 0 && result.errors > 0) line += ", ";
-    if (result.errors > 0) line += Count(result.errors, "error", "errors");
+    if (warnings > 0) line += Counted(warnings, "warning", "warnings");
+    if (warnings > 0 && errors > 0) line += ", ";
+    if (errors > 0) line += Counted(errors, "error", "errors");
   }
   return line + "\n";
 }

@@ -9,8 +9,10 @@
 #include <string>
 #include <vector>
 
+#include "checker/analysis/balance_findings.h"
 #include "checker/checks/check.h"
-#include "checker/report/output_charset.h"
+#include "checker/report/balance_text.h"
+#include "checker/report/diagnostics_text.h"
 #include "profiles/creast_u.h"
 #include "tests/support/run_program.h"
 #include "tests/support/synthetic_data.h"
@@ -47,8 +49,8 @@ checker::CheckResult Load(const TempDir& dir, const std::string& stats,
   checker::CheckResult result = checker::CheckDataFiles(dir.path());
   EXPECT_TRUE(result.loaded);
   if (clean) {
-    EXPECT_TRUE(result.diagnostics.empty())
-        << checker::FormatDiagnostics(result.diagnostics, result.files);
+    EXPECT_TRUE(result.Diagnostics().empty())
+        << checker::FormatDiagnostics(result.Diagnostics(), result.files, checker::Charset::kCp866);
   }
   return result;
 }
@@ -71,7 +73,7 @@ BalanceReport Measure(uint64_t limit, uint32_t jobs,
 
 TEST(BalanceTest, CountsEverySheetWhenThereAreFewEnough) {
   BalanceReport report = Measure(kStats, kQuestions, 6);
-  EXPECT_EQ(checker::FormatBalance(report),
+  EXPECT_EQ(checker::FormatBalance(report, checker::Charset::kCp866),
             "Outcome balance over all 6 answer sheets\n"
             "\n"
             "creature    dominant   secondary\n"
@@ -96,7 +98,7 @@ TEST(BalanceTest, CountsEverySheetWhenThereAreFewEnough) {
 TEST(BalanceTest, SaysWhenNoSheetMakesACreatureDominant) {
   // Lynx has Cat's profile but comes later, so it never displaces Cat, nor Fox as runner-up.
   BalanceReport report = Measure(std::string(kStats) + "Lynx Mood Calm 5\r\n", kQuestions, 1000);
-  EXPECT_EQ(checker::FormatBalance(report),
+  EXPECT_EQ(checker::FormatBalance(report, checker::Charset::kCp866),
             "Outcome balance over all 6 answer sheets\n"
             "\n"
             "creature    dominant   secondary\n"
@@ -140,7 +142,7 @@ TEST(BalanceTest, TakesRandomSheetsWhenThereAreTooMany) {
   EXPECT_FALSE(report.exhaustive);
   EXPECT_EQ(report.sheets, 5u);
   EXPECT_EQ(report.seed, checker::kBalanceSeed);
-  EXPECT_EQ(checker::FormatBalance(report).substr(0, 74),
+  EXPECT_EQ(checker::FormatBalance(report, checker::Charset::kCp866).substr(0, 74),
             "Outcome balance over 5 random answer sheets (seed 1) of about 6 possible\n\n");
 }
 
@@ -198,9 +200,10 @@ TEST(BalanceTest, TheReportIsTheSameOnAnyNumberOfThreads) {
     SCOPED_TRACE(c.name);
     TempDir dir;
     Load(dir, c.pair.stats, c.pair.questions);
-    const std::string one = checker::FormatBalance(Measure(c.limit, 1));
+    const std::string one = checker::FormatBalance(Measure(c.limit, 1), checker::Charset::kCp866);
     for (uint32_t jobs : {2u, 3u, 7u, 16u}) {
-      EXPECT_EQ(checker::FormatBalance(Measure(c.limit, jobs)), one) << jobs << " threads";
+      EXPECT_EQ(checker::FormatBalance(Measure(c.limit, jobs), checker::Charset::kCp866), one)
+          << jobs << " threads";
     }
   }
 }
@@ -321,11 +324,12 @@ TEST(BalanceTest, WarnsAboutAQuestionThatNeverMattersAndNoOther) {
     EXPECT_EQ(report.exhaustive, c.more == 0);
     checker::ReportBalanceFindings(report, result);
     result.files.shown = {"creastat.txt", "creaques.txt"};
-    EXPECT_EQ(checker::FormatDiagnostics(result.diagnostics, result.files),
-              "creaques.txt:8:1: warning: no answer to this question changed the dominant "
-              "creature " +
-                  std::string(c.text) + "\n");
-    EXPECT_EQ(result.warnings, 1u);
+    EXPECT_EQ(
+        checker::FormatDiagnostics(result.Diagnostics(), result.files, checker::Charset::kCp866),
+        "creaques.txt:8:1: warning: no answer to this question changed the dominant "
+        "creature " +
+            std::string(c.text) + "\n");
+    EXPECT_EQ(result.warnings(), 1u);
     for (std::size_t j = 0; j < report.impact.size(); ++j) {
       EXPECT_EQ(report.impact[j].changed == 0, j == 2) << j;
     }
@@ -337,7 +341,7 @@ TEST(BalanceTest, WarnsAboutAQuestionThatNeverMattersAndNoOther) {
   BalanceReport report = checker::MeasureBalance(400);
   EXPECT_EQ(report.impact[2].changed, 0u);
   checker::ReportBalanceFindings(report, result);
-  EXPECT_TRUE(result.diagnostics.empty());
+  EXPECT_TRUE(result.Diagnostics().empty());
 }
 
 TEST(BalanceTest, SearchFindsACreatureThatRandomSheetsMiss) {
@@ -373,7 +377,7 @@ TEST(BalanceTest, SearchFindsACreatureThatRandomSheetsMiss) {
   EXPECT_EQ(report.search[mute].state, SearchState::kNeverScores);
   EXPECT_TRUE(checker::EveryCreatureWins(report) == false);
 
-  const std::string text = checker::FormatBalance(report);
+  const std::string text = checker::FormatBalance(report, checker::Charset::kCp866);
   EXPECT_NE(text.find("\nRare      " + *found.keys + " (found by search)\n"), std::string::npos)
       << text;
   EXPECT_NE(text.find("\nTwin      none found among 20000 sheets played and 10000 searched\n"),
@@ -390,15 +394,6 @@ TEST(BalanceTest, SearchFindsACreatureThatRandomSheetsMiss) {
             std::string::npos)
       << text;
 }
-
-// Sets the output charset for as long as it lives.
-class Charset {
- public:
-  explicit Charset(checker::Charset charset) { checker::SetOutputCharset(charset); }
-  ~Charset() { checker::SetOutputCharset(checker::Charset::kCp866); }
-  Charset(const Charset&) = delete;
-  Charset& operator=(const Charset&) = delete;
-};
 
 TEST(BalanceTest, BarsShowEachShareAgainstTheLargest) {
   BalanceReport report;
@@ -439,8 +434,7 @@ TEST(BalanceTest, BarsShowEachShareAgainstTheLargest) {
        "2 \"\x82\xae\xaf\xe0\xae\xe1\"   75   18.75%  #####\n"},
   };
   for (const Case& c : cases) {
-    Charset charset(c.charset);
-    const std::string text = checker::FormatBalance(report);
+    const std::string text = checker::FormatBalance(report, c.charset);
     EXPECT_NE(text.find(c.table), std::string::npos) << text;
     EXPECT_NE(text.find(c.questions), std::string::npos) << text;
   }

@@ -9,6 +9,7 @@
 #include "checker/checks/question_file_check.h"
 #include "checker/checks/source_text.h"
 #include "checker/checks/stat_file_check.h"
+#include "checker/report/diagnostics_text.h"
 #include "runtime/code_page.h"
 #include "tests/support/test_files.h"
 
@@ -356,13 +357,14 @@ TEST_P(CheckerDiagnosticsTest, PrintsEachAtItsPlace) {
   checker::CheckResult result = checker::CheckDataFiles(dir.path());
   result.files.shown = {"creastat.txt", "creaques.txt"};
   // Texts that name a file (a command that converts it) name it by its path.
-  std::string printed = checker::FormatDiagnostics(result.diagnostics, result.files);
+  std::string printed =
+      checker::FormatDiagnostics(result.Diagnostics(), result.files, checker::Charset::kCp866);
   const std::string folder = dir.path() + "/";
   for (std::size_t at; (at = printed.find(folder)) != std::string::npos;) {
     printed.erase(at, folder.size());
   }
   EXPECT_EQ(printed, c.expected);
-  EXPECT_EQ(checker::ExitStatus(result.diagnostics),
+  EXPECT_EQ(checker::ExitStatus(result.Diagnostics()),
             c.expected.empty()                                  ? 0
             : c.expected.find(": error: ") != std::string::npos ? 2
                                                                 : 1);
@@ -406,7 +408,7 @@ TEST(CheckerOffsetsTest, OffsetsBeyondTheBytesAreNeverRead) {
   stats.RecordAdded(-1, -1, 5);
   stats.Finish();
   for (const checker::Diagnostic& d : out.Sorted()) {
-    EXPECT_TRUE(d.place.offset == checker::kWholeFile || d.place.offset <= 1000) << d.text;
+    EXPECT_TRUE(d.place.offset == checker::kWholeFile || d.place.offset <= 1000) << d.text.Bytes();
   }
 }
 

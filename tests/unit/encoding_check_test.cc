@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "checker/checks/check.h"
+#include "checker/report/diagnostics_text.h"
 #include "tests/support/run_program.h"
 #include "tests/support/test_files.h"
 
@@ -49,9 +50,9 @@ std::vector<std::string> EncodingWarnings(const Pair& pair) {
   checker::CheckResult result = checker::CheckDataFiles(dir.path());
   result.files.shown = {"creastat.txt", "creaques.txt"};
   std::vector<std::string> found;
-  for (const checker::Diagnostic& d : result.diagnostics) {
-    if (d.text.find("code page 866") == std::string::npos) continue;
-    found.push_back(checker::FormatDiagnostics({d}, result.files));
+  for (const checker::Diagnostic& d : result.Diagnostics()) {
+    if (d.text.Bytes().find("code page 866") == std::string::npos) continue;
+    found.push_back(checker::FormatDiagnostics({d}, result.files, checker::Charset::kCp866));
     std::size_t folder = found.back().find(dir.path() + "/");
     while (folder != std::string::npos) {
       found.back().erase(folder, dir.path().size() + 1);

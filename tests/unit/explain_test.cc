@@ -1,15 +1,14 @@
 // creacheck --explain in process: the why on small hand-worked data, how the keys are shared
 // out and how the run ends, and the explanation's figures against createst's own verdict on many
 // sheets.
-#include "checker/analysis/explanation.h"
-
 #include <gtest/gtest.h>
 
 #include <random>
 #include <string>
 
+#include "checker/analysis/explanation.h"
 #include "checker/checks/check.h"
-#include "checker/report/output_charset.h"
+#include "checker/report/explanation_text.h"
 #include "profiles/creast_u.h"
 #include "runtime/wrap32.h"
 #include "tests/support/run_program.h"
@@ -21,12 +20,11 @@ namespace {
 using checker::Explanation;
 using checker::SheetEnd;
 
+// Texts are compared in UTF-8, so that createst's Russian lines read as themselves here.
+constexpr checker::Charset kUtf8 = checker::Charset::kUtf8;
+
 class ExplainTest : public ::testing::Test {
  protected:
-  // Texts are compared in UTF-8, so that createst's Russian lines read as themselves here.
-  void SetUp() override { checker::SetOutputCharset(checker::Charset::kUtf8); }
-  void TearDown() override { checker::SetOutputCharset(checker::Charset::kCp866); }
-
   // Loads the data files, which must load, and plays the keys on them.
   Explanation Explain(const char* stats, const char* questions, std::string_view keys) {
     dir_.Write("creastat.txt", stats);
@@ -36,7 +34,7 @@ class ExplainTest : public ::testing::Test {
   }
 
   std::string Text(const char* stats, const char* questions, std::string_view keys) {
-    return checker::FormatExplanation(Explain(stats, questions, keys));
+    return checker::FormatExplanation(Explain(stats, questions, keys), kUtf8);
   }
 
   // The text from its line starting with first on.
@@ -321,14 +319,14 @@ TEST_F(ExplainTest, WhereTheKeysEndTheRun) {
     EXPECT_EQ(e.end, c.end);
     EXPECT_EQ(e.ended_at, c.ended_at);
     EXPECT_EQ(e.verdict_screens, "");
-    EXPECT_EQ(checker::FormatExplanation(e), c.text);
+    EXPECT_EQ(checker::FormatExplanation(e, kUtf8), c.text);
   }
 
   // Keys that run out with the last answer leave the pause to read the end of the input.
   Explanation e = Explain(kThreeStats, kThreeQuestions, "22");
   EXPECT_EQ(e.end, SheetEnd::kVerdict);
   EXPECT_FALSE(e.pause_read_key);
-  EXPECT_NE(checker::FormatExplanation(e).find(
+  EXPECT_NE(checker::FormatExplanation(e, kUtf8).find(
                 "\"Press any key...\" reads the end of the keys, and createst goes on.\n\n"),
             std::string::npos);
 }
@@ -360,7 +358,7 @@ TEST_F(ExplainTest, FiguresAreCreatestsOwn) {
       Explanation e = checker::ExplainSheet(keys);
       if (i == 0) {
         first_keys = keys;
-        first_text = checker::FormatExplanation(e);
+        first_text = checker::FormatExplanation(e, kUtf8);
       }
       if (e.end != SheetEnd::kVerdict) continue;
       const creast_u::VerdictFigures& f = e.figures;
@@ -385,7 +383,7 @@ TEST_F(ExplainTest, FiguresAreCreatestsOwn) {
       }
       if (::testing::Test::HasFailure()) return;
     }
-    EXPECT_EQ(checker::FormatExplanation(checker::ExplainSheet(first_keys)), first_text);
+    EXPECT_EQ(checker::FormatExplanation(checker::ExplainSheet(first_keys), kUtf8), first_text);
   };
 
   ASSERT_TRUE(checker::CheckDataFiles(testing_support::SourceDir() + "/data").loaded);

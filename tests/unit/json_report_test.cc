@@ -4,10 +4,11 @@
 
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
 #include <string>
 
 #include "checker/checks/check.h"
-#include "checker/report/output_charset.h"
+#include "checker/report/diagnostics_text.h"
 #include "checker/report/summary.h"
 #include "tests/support/run_program.h"
 #include "tests/support/test_files.h"
@@ -56,32 +57,29 @@ TEST(JsonReportTest, SaysWhatTheTextSays) {
            }(),
        "? \"Q1\"\r\n: \"A\" Calm 1\r\n"},
   };
-  checker::SetOutputCharset(checker::Charset::kUtf8);
   for (const Pair& pair : pairs) {
     SCOPED_TRACE(pair.name);
     TempDir dir;
     if (!pair.stats.empty()) dir.Write("creastat.txt", pair.stats);
     dir.Write("creaques.txt", pair.questions);
     checker::CheckResult result = checker::CheckDataFiles(dir.path());
-    const std::string text = checker::FormatDiagnostics(result.diagnostics, result.files) +
-                             checker::FormatSummary(result, dir.path());
-    Json document = Json::parse(checker::JsonText(checker::CheckJson(result, dir.path())));
+    const std::string text =
+        checker::FormatDiagnostics(result.Diagnostics(), result.files, checker::Charset::kUtf8) +
+        checker::FormatSummary(result, dir.path());
+    Json document = Json::parse(checker::JsonReport(result, dir.path(), nullptr, nullptr));
     EXPECT_EQ(TextOf(document), text);
-    EXPECT_EQ(document["summary"]["warnings"].get<uint64_t>(), result.warnings);
-    EXPECT_EQ(document["summary"]["errors"].get<uint64_t>(), result.errors);
+    EXPECT_EQ(document["summary"]["warnings"].get<uint64_t>(), result.warnings());
+    EXPECT_EQ(document["summary"]["errors"].get<uint64_t>(), result.errors());
     EXPECT_EQ(document["files"]["questions"].get<std::string>(), dir.path() + "/creaques.txt");
   }
-  checker::SetOutputCharset(checker::Charset::kCp866);
 }
 
 TEST(JsonReportTest, TextsFromTheDataFilesAreUtf8) {
   TempDir dir;
   dir.Write("creastat.txt", "\x8A\xAE\xE2 Mood Calm 5\r\n");  // Кот in code page 866
   dir.Write("creaques.txt", "? \"Q1\"\r\n: \"A\" Calm 1 Calm 1 \x8A\xAE\xE2 2\r\n");
-  checker::SetOutputCharset(checker::Charset::kUtf8);
   checker::CheckResult result = checker::CheckDataFiles(dir.path());
-  Json document = checker::CheckJson(result, dir.path());
-  checker::SetOutputCharset(checker::Charset::kCp866);
+  Json document = Json::parse(checker::JsonReport(result, dir.path(), nullptr, nullptr));
   ASSERT_EQ(document["diagnostics"].size(), 1u);
   EXPECT_EQ(document["diagnostics"][0]["kind"], "unknown-stat-name");
   EXPECT_EQ(document["diagnostics"][0]["message"],

@@ -1,10 +1,10 @@
-#include "checker/analysis/progress.h"
-
-#include <unistd.h>
+#include "checker/report/progress_line.h"
 
 #include <chrono>
 #include <cmath>
 #include <utility>
+
+#include "runtime/console.h"
 
 namespace checker {
 
@@ -50,20 +50,13 @@ void ProgressLine::Clear() {
 }
 
 std::unique_ptr<Progress> TerminalProgress() {
-  if (isatty(STDERR_FILENO) != 1) return nullptr;
+  if (!console::ErrorIsTerminal()) return nullptr;
   auto clock = [] {
     return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch())
         .count();
   };
-  auto sink = [](std::string_view text) {
-    // A line that cannot be written is no reason to stop the report.
-    while (!text.empty()) {
-      ssize_t written = write(STDERR_FILENO, text.data(), text.size());
-      if (written <= 0) return;
-      text.remove_prefix(static_cast<std::size_t>(written));
-    }
-  };
-  return std::make_unique<ProgressLine>(clock, sink);
+  // A line that cannot be written is no reason to stop the report.
+  return std::make_unique<ProgressLine>(clock, console::WriteError);
 }
 
 }  // namespace checker

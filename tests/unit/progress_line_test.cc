@@ -1,6 +1,6 @@
 // The progress line of a long balance report: shown only after the first second, rewritten in
 // place and cleared at the end.
-#include "checker/analysis/progress.h"
+#include "checker/report/progress_line.h"
 
 #include <gtest/gtest.h>
 

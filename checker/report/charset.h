@@ -7,12 +7,15 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
-#include "checker/program/arguments.h"
-
 namespace checker {
+
+// What the command line asks for: converted to UTF-8, byte for byte as stored, or as the
+// locale's character set says.
+enum class OutputEncoding : uint8_t { kLocale, kUtf8, kCp866 };
 
 enum class Charset : uint8_t { kCp866, kUtf8 };
 
@@ -20,14 +23,10 @@ enum class Charset : uint8_t { kCp866, kUtf8 };
 // the environment): UTF-8 when that is UTF-8, otherwise code page 866.
 Charset ChooseCharset(OutputEncoding encoding);
 
-// The charset that Shown uses, for the whole run; code page 866 until set.
-void SetOutputCharset(Charset charset);
-Charset OutputCharset();
+// Bytes from a data file as they are written out in charset.
+std::string Shown(std::string_view cp866, Charset charset);
 
-// Bytes from a data file as they are written out.
-std::string Shown(std::string_view cp866);
-
-// The number of columns text (already written out with Shown) takes on a terminal.
-std::size_t ShownWidth(std::string_view text);
+// The number of columns text, written out in charset, takes on a terminal.
+std::size_t Width(std::string_view text, Charset charset);
 
 }  // namespace checker
