@@ -14,6 +14,7 @@
 
 #include "fuzz/fuzz_support.h"
 #include "profiles/creast_u.h"
+#include "runtime/blank.h"
 #include "runtime/byte_file.h"
 #include "runtime/failure.h"
 #include "runtime/integer_text.h"
@@ -66,7 +67,7 @@ struct Model {
       std::string w;
       while (at < file.size()) {
         unsigned char c = static_cast<unsigned char>(file[at++]);
-        if (c > ' ') {
+        if (!runtime::IsBlank(c)) {
           w += static_cast<char>(c);
         } else if (!w.empty()) {
           break;
@@ -77,11 +78,11 @@ struct Model {
     while (at < file.size()) {
       std::string creature = word(), group = word(), stat = word();
       if (creature.empty() || group.empty() || stat.empty()) break;
-      while (at < file.size() && static_cast<unsigned char>(file[at]) <= ' ') ++at;
+      while (at < file.size() && runtime::IsBlank(file[at])) ++at;
       int32_t value = 0;
       if (at < file.size()) {
         std::string run;
-        while (at < file.size() && run.size() < 32 && static_cast<unsigned char>(file[at]) > ' ') {
+        while (at < file.size() && run.size() < 32 && !runtime::IsBlank(file[at])) {
           run += file[at++];
         }
         std::optional<int32_t> parsed = runtime::ParseInteger(run);

@@ -1,61 +1,23 @@
 #include "runtime/code_page.h"
 
+#include <iconv.h>
+
 #include <array>
 #include <cerrno>
 #include <cstdint>
 #include <utility>
 
+#include "runtime/utf8.h"
+
 namespace runtime {
 namespace {
 
 // iconv_open reports a failure as the descriptor (iconv_t)-1.
-iconv_t FailedDescriptor() {
+void* FailedDescriptor() {
   return reinterpret_cast<iconv_t>(-1);  // NOLINT(performance-no-int-to-ptr)
 }
 
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
-
-// The length of the UTF-8 sequence that lead starts: 1 for ASCII, 2 to 4 for a lead byte, 0
-// for a byte that starts none (a continuation byte, an overlong lead, one beyond U+10FFFF).
-std::size_t SequenceLength(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
-}
-
-// Whether byte may stand at position index (1..3) of a well-formed sequence started by lead:
-// the second byte of a few leads is restricted so that no sequence is overlong, a surrogate or
-// beyond U+10FFFF.
-bool CanContinue(unsigned char lead, std::size_t index, unsigned char byte) {
-  if (index == 1) {
-    switch (lead) {
-      case 0xE0:
-        return byte >= 0xA0 && byte <= 0xBF;
-      case 0xED:
-        return byte >= 0x80 && byte <= 0x9F;
-      case 0xF0:
-        return byte >= 0x90 && byte <= 0xBF;
-      case 0xF4:
-        return byte >= 0x80 && byte <= 0x8F;
-      default:
-        break;
-    }
-  }
-  return byte >= 0x80 && byte <= 0xBF;
-}
-
-// The number of bytes at the start of text (size > 0) that begin a well-formed sequence: the
-// whole character, or as much of it as is there and correct; 1 when the first byte begins
-// none.
-std::size_t WellFormedStart(const char* text, std::size_t size) {
-  const auto lead = static_cast<unsigned char>(text[0]);
-  const std::size_t length = SequenceLength(lead);
-  std::size_t n = 1;
-  while (n < length && n < size && CanContinue(lead, n, static_cast<unsigned char>(text[n]))) ++n;
-  return n;
-}
 
 const char* IconvName(Conversion conversion, bool target) {
   const bool to_utf8 = conversion == Conversion::kCp866ToUtf8;
@@ -93,13 +55,13 @@ Cp866Table BuildTable() {
 }  // namespace
 
 std::optional<CodePageConverter> CodePageConverter::Open(Conversion conversion) {
-  iconv_t descriptor = iconv_open(IconvName(conversion, true), IconvName(conversion, false));
+  void* descriptor = iconv_open(IconvName(conversion, true), IconvName(conversion, false));
   if (descriptor == FailedDescriptor()) return std::nullopt;
   return CodePageConverter(descriptor, conversion);
 }
 
 CodePageConverter::~CodePageConverter() {
-  if (descriptor_ != FailedDescriptor()) iconv_close(descriptor_);
+  if (descriptor_ != FailedDescriptor()) iconv_close(static_cast<iconv_t>(descriptor_));
 }
 
 CodePageConverter::CodePageConverter(CodePageConverter&& other) noexcept
@@ -108,7 +70,7 @@ CodePageConverter::CodePageConverter(CodePageConverter&& other) noexcept
 
 CodePageConverter& CodePageConverter::operator=(CodePageConverter&& other) noexcept {
   if (this != &other) {
-    if (descriptor_ != FailedDescriptor()) iconv_close(descriptor_);
+    if (descriptor_ != FailedDescriptor()) iconv_close(static_cast<iconv_t>(descriptor_));
     descriptor_ = std::exchange(other.descriptor_, FailedDescriptor());
     conversion_ = other.conversion_;
   }
@@ -128,7 +90,8 @@ std::size_t CodePageConverter::Convert(std::string& pending, std::string& output
     output.resize(start + room);
     char* out = output.data() + start;
     std::size_t out_left = room;
-    const std::size_t result = iconv(descriptor_, &in, &in_left, &out, &out_left);
+    const std::size_t result =
+        iconv(static_cast<iconv_t>(descriptor_), &in, &in_left, &out, &out_left);
     const int error = errno;
     output.resize(start + room - out_left);
     if (result != static_cast<std::size_t>(-1)) break;
@@ -137,9 +100,8 @@ std::size_t CodePageConverter::Convert(std::string& pending, std::string& output
     // also reports for some bytes that can never be completed).
     std::size_t skip = 1;
     if (from_utf8) {
-      skip = WellFormedStart(in, in_left);
-      const bool cut_off =
-          skip == in_left && skip < SequenceLength(static_cast<unsigned char>(*in));
+      skip = Utf8WellFormedStart(std::string_view(in, in_left));
+      const bool cut_off = skip == in_left && skip < Utf8SequenceLength(static_cast<uint8_t>(*in));
       if (cut_off) break;  // the rest of the character comes with the next piece
     } else {
       output += kReplacement;
@@ -161,14 +123,6 @@ std::string Cp866ToUtf8(std::string_view cp866) {
     utf8.append(entry.bytes, entry.size);
   }
   return utf8;
-}
-
-std::size_t Utf8Length(std::string_view utf8) {
-  std::size_t length = 0;
-  for (char c : utf8) {
-    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++length;
-  }
-  return length;
 }
 
 }  // namespace runtime

@@ -7,8 +7,6 @@
 // or any other byte, because every byte that reaches the program can act as a key.
 #pragma once
 
-#include <iconv.h>
-
 #include <cstddef>
 #include <optional>
 #include <string>
@@ -47,10 +45,10 @@ class CodePageConverter {
   std::size_t Convert(std::string& pending, std::string& output);
 
  private:
-  CodePageConverter(iconv_t descriptor, Conversion conversion)
+  CodePageConverter(void* descriptor, Conversion conversion)
       : descriptor_(descriptor), conversion_(conversion) {}
 
-  iconv_t descriptor_;
+  void* descriptor_;  // the system's iconv_t
   Conversion conversion_;
 };
 
@@ -58,9 +56,5 @@ class CodePageConverter {
 // from iconv once per process; should the system be unable to convert code page 866, bytes
 // 0..127 stay as they are and every other byte becomes U+FFFD.
 std::string Cp866ToUtf8(std::string_view cp866);
-
-// Returns the number of characters in a UTF-8 text (the bytes that are not continuation bytes
-// 0x80..0xBF): its width in columns on a terminal when every character takes one.
-std::size_t Utf8Length(std::string_view utf8);
 
 }  // namespace runtime

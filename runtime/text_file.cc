@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "runtime/blank.h"
 #include "runtime/byte_scan.h"
 #include "runtime/failure.h"
 #include "runtime/integer_text.h"
@@ -16,7 +17,7 @@ bool TextFile::SkipBlanks() {
     // A Ctrl-Z is a blank by its code, but it ends the file: the run stops there too.
     std::size_t available = Available();
     std::size_t blanks = RunLength(Next(), available, [](Block16 block) {
-      return (~block.AtMost(' ') & 0xFFFF) | block.Equal(kCtrlZ);
+      return (~block.AtMost(kLastBlank) & 0xFFFF) | block.Equal(kCtrlZ);
     });
     Take(blanks);
     if (blanks < available) break;
@@ -35,7 +36,7 @@ int32_t ReadIntegerAcrossBlocks(TextFile& file) {
     // The run ends at a blank or a Ctrl-Z, both left unread, or after its 32nd character.
     std::size_t limit = std::min(file.Available(), kMaxLength - length);
     std::size_t count =
-        RunLength(file.Next(), limit, [](Block16 block) { return block.AtMost(' '); });
+        RunLength(file.Next(), limit, [](Block16 block) { return block.AtMost(kLastBlank); });
     std::memcpy(run + length, file.Next(), count);
     file.Take(count);
     length += count;

@@ -8,6 +8,7 @@
 #include <optional>
 #include <string_view>
 
+#include "runtime/blank.h"
 #include "runtime/byte_scan.h"
 #include "runtime/failure.h"
 #include "runtime/integer_text.h"
@@ -35,7 +36,7 @@ inline bool FindBufferedWord(const TextFile& file, BufferedWord& word) {
   std::size_t available = file.Available();
   if (available == 0) return false;
   Block32 window = Block32::Load(file.Next());
-  uint32_t blank = window.AtMost(' ');  // a Ctrl-Z among them
+  uint32_t blank = window.AtMost(kLastBlank);  // a Ctrl-Z among them
   uint32_t ctrl_z = window.Equal(kCtrlZ);
   uint32_t word_or_end = ~blank | ctrl_z;
   if (word_or_end == 0) return false;

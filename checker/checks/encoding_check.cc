@@ -1,44 +1,11 @@
 #include "checker/checks/encoding_check.h"
 
+#include "runtime/utf8.h"
+
 namespace checker {
 namespace {
 
 bool IsBoxDrawing(uint8_t c) { return c >= 0xB0 && c <= 0xDF; }
-
-// Whether text is valid UTF-8 from end to end and holds at least one character beyond ASCII.
-bool IsUtf8(std::string_view text) {
-  bool beyond_ascii = false;
-  for (std::size_t i = 0; i < text.size();) {
-    auto lead = static_cast<uint8_t>(text[i]);
-    if (lead < 0x80) {
-      ++i;
-      continue;
-    }
-    std::size_t length;
-    uint8_t low = 0x80, high = 0xBF;  // the range of the second byte
-    if (lead >= 0xC2 && lead <= 0xDF) {
-      length = 2;
-    } else if (lead >= 0xE0 && lead <= 0xEF) {
-      length = 3;
-      if (lead == 0xE0) low = 0xA0;
-      if (lead == 0xED) high = 0x9F;
-    } else if (lead >= 0xF0 && lead <= 0xF4) {
-      length = 4;
-      if (lead == 0xF0) low = 0x90;
-      if (lead == 0xF4) high = 0x8F;
-    } else {
-      return false;
-    }
-    if (text.size() - i < length) return false;
-    for (std::size_t k = 1; k < length; ++k) {
-      auto c = static_cast<uint8_t>(text[i + k]);
-      if (c < (k == 1 ? low : 0x80) || c > (k == 1 ? high : 0xBF)) return false;
-    }
-    beyond_ascii = true;
-    i += length;
-  }
-  return beyond_ascii;
-}
 
 // Whether c is a letter or a common punctuation mark of code page 1251 beyond ASCII.
 bool IsCp1251Text(uint8_t c) {
@@ -80,7 +47,8 @@ ForeignEncoding GuessEncoding(std::string_view text) {
     all_1251 = all_1251 && IsCp1251Text(c);
   }
   if (!box_drawing) return ForeignEncoding::kNone;
-  if (IsUtf8(text)) return ForeignEncoding::kUtf8;
+  // Box-drawing bytes are beyond ASCII, so a text that is UTF-8 holds a character beyond it.
+  if (runtime::IsUtf8(text)) return ForeignEncoding::kUtf8;
   // Words of code page 1251: capitals with small letters after them, and nothing else beyond
   // ASCII but its punctuation.
   if (capitals_1251 && small_1251 && all_1251) return ForeignEncoding::kCp1251;

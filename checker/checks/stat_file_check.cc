@@ -5,16 +5,10 @@
 
 #include "checker/checks/letters.h"
 #include "profiles/matching.h"
+#include "runtime/blank.h"
 #include "runtime/text_file.h"
 
 namespace checker {
-namespace {
-
-// Blanks end words and values: every code up to 32 (Ctrl-Z included).
-bool IsBlank(char c) { return static_cast<uint8_t>(c) <= ' '; }
-
-}  // namespace
-
 using creast_u::CreatureCount;
 using creast_u::Creatures;
 using creast_u::NoValue;
@@ -42,9 +36,9 @@ StatFileCheck::Value StatFileCheck::FindValue() const {
   // As the loader does: skip every character up to code 32, then take at most 32 characters
   // above it. The text ends at its first Ctrl-Z, which is a blank here too.
   uint64_t at = std::min<uint64_t>(stat_end_, text_end_);
-  while (at < text_end_ && IsBlank(bytes_[at])) ++at;
+  while (at < text_end_ && runtime::IsBlank(bytes_[at])) ++at;
   uint64_t end = at;
-  while (end < text_end_ && !IsBlank(bytes_[end])) ++end;
+  while (end < text_end_ && !runtime::IsBlank(bytes_[end])) ++end;
   constexpr uint64_t kLongest = runtime::kLongestIntegerRun;
   Value value{at, bytes_.substr(at, std::min(end - at, kLongest)), {}};
   if (end - at > kLongest) value.excess = bytes_.substr(at + kLongest, end - at - kLongest);
@@ -176,7 +170,7 @@ void StatFileCheck::LoadFailed(const runtime::RunFailure& failure) {
 
 void StatFileCheck::Finish() {
   for (uint64_t at = text_end_ + 1; at < bytes_.size(); ++at) {
-    if (!IsBlank(bytes_[at])) {
+    if (!runtime::IsBlank(bytes_[at])) {
       out_.Report(Cause::kTextAfterCtrlZ, Place{DataFile::kStats, text_end_},
                   "Ctrl-Z ends the file here; the text after it is ignored");
       return;

@@ -2,6 +2,7 @@
 
 #include "runtime/code_page.h"
 #include "runtime/locale.h"
+#include "runtime/utf8.h"
 
 namespace checker {
 

@@ -6,6 +6,8 @@
 #include <string>
 #include <utility>
 
+#include "runtime/utf8.h"
+
 namespace {
 
 using runtime::CodePageConverter;

@@ -1,12 +1,12 @@
 // "Did you mean": the bounded edit distance against a plain full-table one, and its limits.
+#include "checker/checks/suggestion.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <random>
 #include <string>
 #include <vector>
-
-#include "checker/checks/question_file_check.h"
 
 namespace {
 
