@@ -121,35 +121,33 @@ void ReadFigures(Explanation& e) {
   }
 }
 
-}  // namespace
+// What the run did with the keys.
+struct Played {
+  bool answered = false;     // every question got its answer, and the verdict was shown
+  bool input_ended = false;  // the keys ran out (or a Ctrl-Z ended them) while a question waited
+};
 
-Explanation ExplainSheet(std::string_view keys) {
-  Explanation out;
-  out.keys = std::string(keys);
-  console::Flush();
-
-  const std::vector<creaques::ShownQuestion> shown = creaques::WalkQuestions().shown;
-  std::size_t read = ShareOutKeys(keys, shown, out.questions);
-  // The user loading leaves for createst.
-  creast_u::ResetUserProfile();
-
+// Plays the keys through the interview's own steps, with the console reading them and writing
+// into a capture, and keeps createst's output in out; a failure of the console goes to
+// out.failure.
+Played PlayCaptured(std::string_view keys, Explanation& out) {
+  Played played;
   const runtime::MemoryFile input("creacheck-keys"), output("creacheck-output");
   if (!input.valid() || !output.valid()) {
     const int error = input.valid() ? output.error() : input.error();
     out.failure = std::string("cannot make a file in memory: ") + std::strerror(error);
-    return out;
+    return played;
   }
   if (int error = input.Refill(keys)) {
     out.failure = std::string("cannot write the keys: ") + std::strerror(error);
-    return out;
+    return played;
   }
-  bool answered = false, input_ended = false;
   std::size_t questions_end = 0;
   try {
     ConsoleCapture capture(input.fd(), output.fd());
-    answered = interview::AskEveryQuestion();
-    input_ended = console::InputEnded();  // binding the console again forgets it
-    if (answered) {
+    played.answered = interview::AskEveryQuestion();
+    played.input_ended = console::InputEnded();  // binding the console again forgets it
+    if (played.answered) {
       console::Flush();
       questions_end = output.Contents().size();
       interview::ShowVerdict(out.verdict);
@@ -158,13 +156,15 @@ Explanation ExplainSheet(std::string_view keys) {
   } catch (const runtime::RunFailure& failure) {
     out.failure = failure.message;
   }
-  std::string screens = output.Contents();
-  if (!answered) questions_end = screens.size();
+  const std::string screens = output.Contents();
+  if (!played.answered) questions_end = screens.size();
   out.question_screens = screens.substr(0, questions_end);
   out.verdict_screens = screens.substr(questions_end);
-  if (!out.failure.empty()) return out;
+  return played;
+}
 
-  // How the run ended, and the choices, as the run itself left them.
+// The choices, as the run left them in the tables.
+void ReadChoices(const std::vector<creaques::ShownQuestion>& shown, Explanation& out) {
   for (std::size_t q = 0; q < out.questions.size(); ++q) {
     AnsweredQuestion& question = out.questions[q];
     for (int32_t k = 0; k < shown[q].listed; ++k) {
@@ -175,19 +175,11 @@ Explanation ExplainSheet(std::string_view keys) {
       }
     }
   }
-  if (!answered) {
-    out.end = input_ended ? SheetEnd::kInputEnded : SheetEnd::kEscape;
-    out.ended_at = interview::QuestionCounter;
-    out.unread = std::string(keys.substr(read));
-    return out;
-  }
-  out.end = SheetEnd::kVerdict;
-  if (read < keys.size()) {
-    out.pause_read_key = true;
-    out.pause_key = keys[read++];
-  }
-  out.unread = std::string(keys.substr(read));
+}
 
+// What the verdict was made of: the profile, the scores, the terms of the creatures it names
+// (or of the highest one when it names none) and the figures.
+void ReadVerdict(Explanation& out) {
   ReadProfile(out);
   out.dominant = TermsOf(out.verdict.DominantIndex, out.stats);
   out.secondary = TermsOf(out.verdict.SecondaryIndex, out.stats);
@@ -199,6 +191,36 @@ Explanation ExplainSheet(std::string_view keys) {
     out.highest = TermsOf(highest, out.stats);
   }
   ReadFigures(out);
+}
+
+}  // namespace
+
+Explanation ExplainSheet(std::string_view keys) {
+  Explanation out;
+  out.keys = std::string(keys);
+  console::Flush();
+
+  const std::vector<creaques::ShownQuestion> shown = creaques::WalkQuestions().shown;
+  std::size_t read = ShareOutKeys(keys, shown, out.questions);
+  // The user loading leaves for createst.
+  creast_u::ResetUserProfile();
+  const Played played = PlayCaptured(keys, out);
+  if (!out.failure.empty()) return out;
+
+  ReadChoices(shown, out);
+  if (!played.answered) {
+    out.end = played.input_ended ? SheetEnd::kInputEnded : SheetEnd::kEscape;
+    out.ended_at = interview::QuestionCounter;
+    out.unread = std::string(keys.substr(read));
+    return out;
+  }
+  out.end = SheetEnd::kVerdict;
+  if (read < keys.size()) {
+    out.pause_read_key = true;
+    out.pause_key = keys[read++];
+  }
+  out.unread = std::string(keys.substr(read));
+  ReadVerdict(out);
   return out;
 }
 

@@ -124,85 +124,89 @@ uint64_t QuestionFileCheck::SwallowedStatement(uint64_t opened_at, uint64_t clos
   return kWholeFile;
 }
 
-void QuestionFileCheck::CheckQuoting(uint64_t at, uint64_t end, const std::string_view* shown) {
-  // Follow the quotes and brackets of the token as the token reader does: a quote opens
-  // anywhere in plain text, '<' only at the token's start, and each closes at its own kind;
-  // the token ends with the first character kept after that, so a quote there opens nothing.
-  end = std::min<uint64_t>(end, bytes_.size());
-  at = std::min(at, end);
-  enum class Mode { kPlain, kBracket, kDoubleQuoted, kSingleQuoted } mode = Mode::kPlain;
-  uint64_t opened_at = at;
-  uint64_t closed_at = kWholeFile;  // the closing quote
-  for (uint64_t i = at; i < end && closed_at == kWholeFile; ++i) {
-    char c = bytes_[i];
-    switch (mode) {
-      case Mode::kPlain:
+QuestionFileCheck::Quoting QuestionFileCheck::FollowQuotes(uint64_t at, uint64_t end) const {
+  // As the token reader does: a quote opens anywhere in plain text, '<' only at the token's
+  // start, and each closes at its own kind; the token ends with the first character kept after
+  // that, so a quote there opens nothing.
+  Quoting q{Quoting::Mode::kPlain, at, kWholeFile};
+  for (uint64_t i = at; i < end && q.closed_at == kWholeFile; ++i) {
+    const char c = bytes_[i];
+    switch (q.mode) {
+      case Quoting::Mode::kPlain:
         if (c == '"' || c == '\'') {
-          mode = c == '"' ? Mode::kDoubleQuoted : Mode::kSingleQuoted;
-          opened_at = i;
+          q.mode = c == '"' ? Quoting::Mode::kDoubleQuoted : Quoting::Mode::kSingleQuoted;
+          q.opened_at = i;
         } else if (c == '<' && i == at) {
-          mode = Mode::kBracket;
-          opened_at = i;
+          q.mode = Quoting::Mode::kBracket;
+          q.opened_at = i;
         }
         break;
-      case Mode::kBracket:
+      case Quoting::Mode::kBracket:
         if (c == '>') {
-          mode = Mode::kPlain;
-          closed_at = i;
+          q.mode = Quoting::Mode::kPlain;
+          q.closed_at = i;
         }
         break;
-      case Mode::kDoubleQuoted:
-      case Mode::kSingleQuoted:
-        if (c == (mode == Mode::kDoubleQuoted ? '"' : '\'')) {
-          mode = Mode::kPlain;
-          closed_at = i;
+      case Quoting::Mode::kDoubleQuoted:
+      case Quoting::Mode::kSingleQuoted:
+        if (c == (q.mode == Quoting::Mode::kDoubleQuoted ? '"' : '\'')) {
+          q.mode = Quoting::Mode::kPlain;
+          q.closed_at = i;
         }
         break;
     }
   }
-  if (mode != Mode::kPlain && end >= bytes_.size()) {
-    if (mode == Mode::kBracket) {
-      Report(Cause::kCommentNeverClosed, opened_at,
+  return q;
+}
+
+void QuestionFileCheck::CheckMissingQuote(const Quoting& q, const std::string_view* shown) {
+  const uint64_t swallowed = SwallowedStatement(q.opened_at, q.closed_at);
+  if (swallowed == kWholeFile) return;
+  Message text =
+      "the closing quote of this text is probably missing: it runs over a "
+      "line break into what looks like the next statement, ";
+  if (shown != nullptr) {
+    std::string_view as_shown = *shown;
+    if (!as_shown.empty() && as_shown.front() == '"') as_shown.remove_prefix(1);
+    text += "and createst shows it as " + DoubleQuoted(as_shown);
+  } else {
+    text += "and createst skips all of it";
+  }
+  Diagnostic diagnostic{At(q.opened_at),
+                        Severity::kWarning,
+                        std::move(text),
+                        {Note{At(swallowed), "the statement the text runs into"}}};
+  if (missing_quote_) {
+    Report(Cause::kMissingClosingQuote, q.opened_at, diagnostic.text);
+  } else if (out_.Wants(Cause::kMissingClosingQuote, At(q.opened_at))) {
+    missing_quote_ = std::move(diagnostic);
+  }
+}
+
+void QuestionFileCheck::CheckQuoting(uint64_t at, uint64_t end, const std::string_view* shown) {
+  end = std::min<uint64_t>(end, bytes_.size());
+  at = std::min(at, end);
+  const Quoting q = FollowQuotes(at, end);
+  if (q.mode != Quoting::Mode::kPlain && end >= bytes_.size()) {
+    if (q.mode == Quoting::Mode::kBracket) {
+      Report(Cause::kCommentNeverClosed, q.opened_at,
              "'<' is never closed by '>': the comment runs to the end of the file");
     } else {
-      Report(Cause::kQuoteNeverClosed, opened_at,
+      Report(Cause::kQuoteNeverClosed, q.opened_at,
              "quote is never closed: the text runs to the end of the file");
     }
     return;
   }
+  if (q.closed_at == kWholeFile || bytes_[q.closed_at] == '>') return;
   // A quoted text that runs over a line break into what looks like the next statement has
   // probably lost its closing quote there: the quote that closes it is the opening quote of a
   // later text.
-  if (closed_at != kWholeFile && bytes_[closed_at] != '>') {
-    uint64_t swallowed = SwallowedStatement(opened_at, closed_at);
-    if (swallowed != kWholeFile) {
-      Message text =
-          "the closing quote of this text is probably missing: it runs over a "
-          "line break into what looks like the next statement, ";
-      if (shown != nullptr) {
-        std::string_view as_shown = *shown;
-        if (!as_shown.empty() && as_shown.front() == '"') as_shown.remove_prefix(1);
-        text += "and createst shows it as " + DoubleQuoted(as_shown);
-      } else {
-        text += "and createst skips all of it";
-      }
-      Diagnostic diagnostic{At(opened_at),
-                            Severity::kWarning,
-                            std::move(text),
-                            {Note{At(swallowed), "the statement the text runs into"}}};
-      if (missing_quote_) {
-        Report(Cause::kMissingClosingQuote, opened_at, diagnostic.text);
-      } else if (out_.Wants(Cause::kMissingClosingQuote, At(opened_at))) {
-        missing_quote_ = std::move(diagnostic);
-      }
-    }
-  }
+  CheckMissingQuote(q, shown);
   // A closing quote right after a line break leaves the run of control characters open, so
   // the line breaks after the quote are dropped and the next printable character joins the
   // token.
-  if (closed_at != kWholeFile && closed_at > at && bytes_[closed_at] != '>' &&
-      IsControl(static_cast<uint8_t>(bytes_[closed_at - 1])) && end - 1 > closed_at &&
-      static_cast<uint8_t>(bytes_[end - 1]) > ' ') {
+  if (q.closed_at > at && IsControl(static_cast<uint8_t>(bytes_[q.closed_at - 1])) &&
+      end - 1 > q.closed_at && !runtime::IsBlank(bytes_[end - 1])) {
     ReportWith(Cause::kGluedAfterQuote, end - 1, [&] {
       return "quoted text ends with a line break, so " + Quoted(bytes_.substr(end - 1, 1)) +
              " after the closing quote is glued to it";

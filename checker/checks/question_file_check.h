@@ -61,9 +61,20 @@ class QuestionFileCheck : public creaques::QuestionFileObserver {
   void Report(Cause cause, uint64_t at, Message text);
   template <typename MakeText>
   void ReportWith(Cause cause, uint64_t at, MakeText make_text);
+  // How the quotes and brackets of a token go: the mode at its end, where the quote or bracket
+  // opened and where it closed (kWholeFile when it did not).
+  struct Quoting {
+    enum class Mode : uint8_t { kPlain, kBracket, kDoubleQuoted, kSingleQuoted } mode;
+    uint64_t opened_at;
+    uint64_t closed_at;
+  };
+  // Follows the quotes and brackets of the token written at [at, end).
+  Quoting FollowQuotes(uint64_t at, uint64_t end) const;
   // Checks the quotes and brackets of the token written at [at, end). shown is what createst
   // shows of it (a question or option text), or nullptr for a token it skips.
   void CheckQuoting(uint64_t at, uint64_t end, const std::string_view* shown);
+  // Checks a quoted text that closed for one whose closing quote seems missing.
+  void CheckMissingQuote(const Quoting& q, const std::string_view* shown);
   // Where a quoted text from opened_at to closed_at goes on, after a line break, with what
   // looks like a statement of its own; kWholeFile when it does not.
   uint64_t SwallowedStatement(uint64_t opened_at, uint64_t closed_at) const;

@@ -78,84 +78,93 @@ void StatFileCheck::RecordNames(std::string_view creature, uint64_t creature_at,
   }
 }
 
-void StatFileCheck::RecordAdded(int32_t c, int32_t s, int32_t value) {
-  auto at = [](uint64_t offset) { return Place{DataFile::kStats, offset}; };
-  Value found = FindValue();
+void StatFileCheck::CheckValueRun(const Value& found) {
   if (found.at == text_end_) {
-    out_.Report(Cause::kRecordWithoutValue, at(creature_at_),
+    out_.Report(Cause::kRecordWithoutValue, At(creature_at_),
                 "record has no value before the end of the file; it is stored as 0");
   } else if (!found.excess.empty()) {
-    out_.ReportWith(Cause::kValueCut, at(found.at), [&] {
+    out_.ReportWith(Cause::kValueCut, At(found.at), [&] {
       return "value is cut after " + std::to_string(runtime::kLongestIntegerRun) +
              " characters; the rest, " + Quoted(found.excess) +
              ", is read as the next creature name";
     });
   }
+}
 
+void StatFileCheck::CheckDropped(int32_t c, int32_t s) {
   if (c < 0 && FirstTimeDropped(dropped_creatures_, creature_)) {
-    out_.ReportWith(Cause::kCreatureDropped, at(creature_at_), [&] {
+    out_.ReportWith(Cause::kCreatureDropped, At(creature_at_), [&] {
       return "creature " + Quoted(creature_) + " is dropped with all its records: the " +
              "table already holds " + std::to_string(creast_u::MaxCreatures) + " creatures";
     });
   }
-  if (s < 0 && FirstTimeDropped(dropped_stats_, stat_)) {
-    if (!GroupKnown(group_)) {
-      out_.ReportWith(Cause::kGroupDropped, at(group_at_), [&] {
-        return "group " + Quoted(group_) + " is dropped: the table already holds " +
-               std::to_string(creast_u::MaxStatGroups) + " groups; so is stat " + Quoted(stat_) +
-               ", with all its records";
-      });
-    } else {
-      out_.ReportWith(Cause::kStatDropped, at(stat_at_), [&] {
-        return "stat " + Quoted(stat_) + " is dropped with all its records: the table " +
-               "already holds " + std::to_string(creast_u::MaxStats) + " stats";
-      });
-    }
+  if (s >= 0 || !FirstTimeDropped(dropped_stats_, stat_)) return;
+  if (!GroupKnown(group_)) {
+    out_.ReportWith(Cause::kGroupDropped, At(group_at_), [&] {
+      return "group " + Quoted(group_) + " is dropped: the table already holds " +
+             std::to_string(creast_u::MaxStatGroups) + " groups; so is stat " + Quoted(stat_) +
+             ", with all its records";
+    });
+  } else {
+    out_.ReportWith(Cause::kStatDropped, At(stat_at_), [&] {
+      return "stat " + Quoted(stat_) + " is dropped with all its records: the table " +
+             "already holds " + std::to_string(creast_u::MaxStats) + " stats";
+    });
   }
-  if (c >= 0 && creature_first_at_[c] == kWholeFile) {
-    creature_first_at_[c] = creature_at_;
-    CheckNewName("creature", creature_, creature_at_);
-  }
-  if (s >= 0) {
-    if (stat_first_at_[s] == kWholeFile) {
-      stat_first_at_[s] = stat_at_;
-      stat_group_at_[s] = group_at_;
-      const int32_t g = Stats[s].group;
-      if (!group_checked_[g]) {
-        group_checked_[g] = true;
-        CheckNewName("group", group_, group_at_);
-      }
-      CheckNewName("stat", stat_, stat_at_);
-    }
-    const std::string& first_group = StatGroups[Stats[s].group].name;
-    if (first_group != group_ && out_.Wants(Cause::kStatInOtherGroup, at(group_at_))) {
-      out_.Add(Cause::kStatInOtherGroup, at(group_at_),
-               "stat " + Quoted(stat_) + " already belongs to group " + Quoted(first_group) +
-                   "; group " + Quoted(group_) + " is ignored",
-               {Note{at(stat_group_at_[s]),
-                     "stat " + Quoted(stat_) + " joined group " + Quoted(first_group) + " here"}});
-    }
-  }
-  if (c < 0 || s < 0) return;
+}
 
-  uint64_t earlier = given_at_[c][s];
+void StatFileCheck::CheckStat(int32_t s) {
+  if (stat_first_at_[s] == kWholeFile) {
+    stat_first_at_[s] = stat_at_;
+    stat_group_at_[s] = group_at_;
+    const int32_t g = Stats[s].group;
+    if (!group_checked_[g]) {
+      group_checked_[g] = true;
+      CheckNewName("group", group_, group_at_);
+    }
+    CheckNewName("stat", stat_, stat_at_);
+  }
+  const std::string& first_group = StatGroups[Stats[s].group].name;
+  if (first_group != group_ && out_.Wants(Cause::kStatInOtherGroup, At(group_at_))) {
+    out_.Add(Cause::kStatInOtherGroup, At(group_at_),
+             "stat " + Quoted(stat_) + " already belongs to group " + Quoted(first_group) +
+                 "; group " + Quoted(group_) + " is ignored",
+             {Note{At(stat_group_at_[s]),
+                   "stat " + Quoted(stat_) + " joined group " + Quoted(first_group) + " here"}});
+  }
+}
+
+void StatFileCheck::CheckStored(int32_t c, int32_t s, int32_t value, const Value& found) {
+  const uint64_t earlier = given_at_[c][s];
   given_at_[c][s] = creature_at_;
-  if (earlier != kWholeFile && out_.Wants(Cause::kValueReplaced, at(creature_at_))) {
-    out_.Add(Cause::kValueReplaced, at(creature_at_),
+  if (earlier != kWholeFile && out_.Wants(Cause::kValueReplaced, At(creature_at_))) {
+    out_.Add(Cause::kValueReplaced, At(creature_at_),
              "creature " + Quoted(creature_) + " already has a value on stat " + Quoted(stat_) +
                  "; this record replaces it",
-             {Note{at(earlier), "the earlier value"}});
+             {Note{At(earlier), "the earlier value"}});
   }
   if (value == NoValue) {
-    out_.Report(Cause::kValueMeansNone, at(found.at),
+    out_.Report(Cause::kValueMeansNone, At(found.at),
                 "value 32000 means \"no value\": this record counts as absent");
   } else if (creast_u::BeyondSafeMagnitude(value)) {
-    out_.ReportWith(Cause::kValueWraps, at(found.at), [&] {
+    out_.ReportWith(Cause::kValueWraps, At(found.at), [&] {
       return "value " + std::to_string(value) + " is beyond " +
              std::to_string(creast_u::kLargestSafeMagnitude) +
              " in magnitude, so scores with it wrap around";
     });
   }
+}
+
+void StatFileCheck::RecordAdded(int32_t c, int32_t s, int32_t value) {
+  const Value found = FindValue();
+  CheckValueRun(found);
+  CheckDropped(c, s);
+  if (c >= 0 && creature_first_at_[c] == kWholeFile) {
+    creature_first_at_[c] = creature_at_;
+    CheckNewName("creature", creature_, creature_at_);
+  }
+  if (s >= 0) CheckStat(s);
+  if (c >= 0 && s >= 0) CheckStored(c, s, value, found);
 }
 
 void StatFileCheck::LoadFailed(const runtime::RunFailure& failure) {

@@ -49,8 +49,16 @@ class StatFileCheck : public creast_u::StatFileObserver {
     std::string_view text;    // the characters the loader converts (at most 32)
     std::string_view excess;  // characters of the same run past the 32nd, read as the next name
   };
+  static Place At(uint64_t offset) { return Place{DataFile::kStats, offset}; }
   // The value of the record named last, as the loader finds it in the bytes.
   Value FindValue() const;
+  // The checks of the record named last, as RecordAdded makes them: its value's characters;
+  // a creature or a stat dropped by a full table; a stat the table holds (met for the first
+  // time, or again under another group); a value stored for creature c on stat s.
+  void CheckValueRun(const Value& found);
+  void CheckDropped(int32_t c, int32_t s);
+  void CheckStat(int32_t s);
+  void CheckStored(int32_t c, int32_t s, int32_t value, const Value& found);
   bool GroupKnown(std::string_view name) const;
   // Checks a name the first time a table takes it: its code page, and Latin letters among
   // Cyrillic ones. kind: "creature", "group" or "stat".

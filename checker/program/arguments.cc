@@ -1,6 +1,8 @@
 #include "checker/program/arguments.h"
 
+#include <charconv>
 #include <cstddef>
+#include <system_error>
 
 namespace checker {
 
@@ -22,145 +24,180 @@ const std::string_view kUsage =
 
 namespace {
 
+class Reader;
+
+// What an option takes after its name.
+enum class Takes : uint8_t {
+  kNothing,
+  kValue,           // after '=' or as the next word
+  kOptionalNumber,  // after '=', or the next word when that does not start with '-'
+};
+
+// One option: its names, what it takes and what it does with it (nullopt when it takes
+// nothing, or an optional number that is not there).
+struct OptionSpec {
+  std::string_view name;
+  std::string_view short_name;  // empty for none
+  Takes takes;
+  void (Reader::*apply)(const std::optional<std::string>& value);
+};
+
 // The reading of one argument list.
 class Reader {
  public:
   explicit Reader(const std::vector<std::string>& arguments) : arguments_(arguments) {}
 
-  ParsedArguments Read() {
-    bool options_ended = false;
-    bool have_folder = false;
-    while (next_ < arguments_.size() && parsed_.command == Command::kCheck) {
-      const std::string& argument = arguments_[next_++];
-      if (options_ended || argument.empty() || argument[0] != '-' || argument == "-") {
-        if (have_folder) {
-          Fail("more than one folder given", true);
-        } else {
-          parsed_.options.folder = argument;
-          have_folder = true;
-        }
-        continue;
-      }
-      if (argument == "--") {
-        options_ended = true;
-        continue;
-      }
-      Option(argument);
-    }
-    return parsed_;
-  }
+  ParsedArguments Read();
+
+  void Help(const std::optional<std::string>&) { parsed_.command = Command::kHelp; }
+  void Quiet(const std::optional<std::string>&) { parsed_.options.quiet = true; }
+  void Balance(const std::optional<std::string>& text);
+  void Jobs(const std::optional<std::string>& text);
+  void Explain(const std::optional<std::string>& keys) { parsed_.options.explain_keys = keys; }
+  void Encoding(const std::optional<std::string>& name);
+  void Format(const std::optional<std::string>& name);
 
  private:
-  void Fail(const std::string& why, bool with_usage) {
+  // The command line is not understood, for the reason why; with the usage after it when it
+  // helps to see the options.
+  void Refuse(const std::string& why) {
     parsed_.command = Command::kNotUnderstood;
     parsed_.message = "creacheck: " + why + "\n";
-    if (with_usage) parsed_.message += kUsage;
+  }
+  void RefuseWithUsage(const std::string& why) {
+    Refuse(why);
+    parsed_.message += kUsage;
   }
 
-  // The value of option name: after '=' in argument, or the next argument.
-  std::optional<std::string> Value(std::string_view name, std::string_view argument) {
-    if (argument.size() > name.size()) return std::string(argument.substr(name.size() + 1));
-    if (next_ < arguments_.size()) return arguments_[next_++];
-    Fail(std::string(name) + " needs a value", true);
-    return std::nullopt;
-  }
+  void Option(const std::string& argument);
 
   // A decimal count (leading zeros allowed) within 1..most; says what is wrong otherwise.
   std::optional<uint64_t> Count(std::string_view option, const std::string& text, uint64_t most,
-                                std::string_view what) {
-    bool digits = !text.empty();
-    for (char c : text) digits = digits && c >= '0' && c <= '9';
-    if (!digits) {
-      Fail(std::string(option) + " takes a number of " + std::string(what) + ", not '" + text + "'",
-           false);
-      return std::nullopt;
-    }
-    std::size_t first = text.find_first_not_of('0');
-    std::string_view significant =
-        first == std::string::npos ? std::string_view() : std::string_view(text).substr(first);
-    const std::string largest = std::to_string(most);
-    if (significant.size() > largest.size() ||
-        (significant.size() == largest.size() && significant > largest)) {
-      Fail(text + " " + std::string(what) + " are too many: the most " + std::string(option) +
-               " takes is " + largest,
-           false);
-      return std::nullopt;
-    }
-    uint64_t value = 0;
-    for (char c : significant) value = value * 10 + static_cast<uint64_t>(c - '0');
-    if (value == 0) {
-      Fail("the number of " + std::string(what) + " must be at least 1", false);
-      return std::nullopt;
-    }
-    return value;
-  }
-
-  // Whether argument is the option name, alone or with "=VALUE".
-  static bool Is(std::string_view argument, std::string_view name) {
-    return argument.substr(0, name.size()) == name &&
-           (argument.size() == name.size() || argument[name.size()] == '=');
-  }
-
-  void Option(const std::string& argument) {
-    Options& options = parsed_.options;
-    if (argument == "--help" || argument == "-h") {
-      parsed_.command = Command::kHelp;
-    } else if (argument == "-q" || argument == "--quiet") {
-      options.quiet = true;
-    } else if (Is(argument, "--balance")) {
-      options.balance = true;
-      // The count is optional: a next word that does not start with '-' must be it.
-      std::optional<std::string> text;
-      if (argument.size() > std::string_view("--balance").size()) {
-        text = argument.substr(std::string_view("--balance=").size());
-      } else if (next_ < arguments_.size() && !arguments_[next_].empty() &&
-                 arguments_[next_][0] != '-') {
-        text = arguments_[next_++];
-      }
-      if (!text) return;
-      if (std::optional<uint64_t> count = Count("--balance", *text, kMostSheets, "answer sheets")) {
-        options.sheets = *count;
-      } else if (!text->empty() && (*text)[0] > '9') {
-        parsed_.message += "(to check a folder with --balance, name the folder first: creacheck " +
-                           *text + " --balance)\n";
-      }
-    } else if (Is(argument, "--jobs")) {
-      if (std::optional<std::string> text = Value("--jobs", argument)) {
-        if (std::optional<uint64_t> count = Count("--jobs", *text, kMostJobs, "threads")) {
-          options.jobs = static_cast<uint32_t>(*count);
-        }
-      }
-    } else if (Is(argument, "--explain")) {
-      options.explain_keys = Value("--explain", argument);
-    } else if (Is(argument, "--encoding")) {
-      std::optional<std::string> name = Value("--encoding", argument);
-      if (!name) return;
-      if (*name == "utf-8" || *name == "UTF-8" || *name == "utf8" || *name == "UTF8") {
-        options.encoding = OutputEncoding::kUtf8;
-      } else if (*name == "cp866" || *name == "CP866") {
-        options.encoding = OutputEncoding::kCp866;
-      } else {
-        Fail("unknown encoding '" + *name + "': use utf-8 or cp866", false);
-      }
-    } else if (Is(argument, "--format")) {
-      std::optional<std::string> name = Value("--format", argument);
-      if (!name) return;
-      if (*name == "text") {
-        options.format = OutputFormat::kText;
-      } else if (*name == "json") {
-        options.format = OutputFormat::kJson;
-      } else {
-        Fail("unknown format '" + *name + "': use text or json", false);
-      }
-    } else {
-      Fail("unknown option " + argument, true);
-    }
-  }
+                                std::string_view what);
 
   const std::vector<std::string>& arguments_;
   std::size_t next_ = 0;
   ParsedArguments parsed_;
 };
+
+constexpr OptionSpec kOptions[] = {
+    {"--help", "-h", Takes::kNothing, &Reader::Help},
+    {"--quiet", "-q", Takes::kNothing, &Reader::Quiet},
+    {"--balance", "", Takes::kOptionalNumber, &Reader::Balance},
+    {"--jobs", "", Takes::kValue, &Reader::Jobs},
+    {"--explain", "", Takes::kValue, &Reader::Explain},
+    {"--encoding", "", Takes::kValue, &Reader::Encoding},
+    {"--format", "", Takes::kValue, &Reader::Format},
+};
+
+ParsedArguments Reader::Read() {
+  bool options_ended = false;
+  bool have_folder = false;
+  while (next_ < arguments_.size() && parsed_.command == Command::kCheck) {
+    const std::string& argument = arguments_[next_++];
+    if (options_ended || argument.empty() || argument[0] != '-' || argument == "-") {
+      if (have_folder) {
+        RefuseWithUsage("more than one folder given");
+      } else {
+        parsed_.options.folder = argument;
+        have_folder = true;
+      }
+    } else if (argument == "--") {
+      options_ended = true;
+    } else {
+      Option(argument);
+    }
+  }
+  return parsed_;
+}
+
+void Reader::Option(const std::string& argument) {
+  for (const OptionSpec& spec : kOptions) {
+    if (argument == spec.short_name || argument == spec.name) {
+      std::optional<std::string> value;
+      if (spec.takes == Takes::kValue) {
+        if (next_ == arguments_.size()) {
+          RefuseWithUsage(std::string(spec.name) + " needs a value");
+          return;
+        }
+        value = arguments_[next_++];
+      } else if (spec.takes == Takes::kOptionalNumber && next_ < arguments_.size() &&
+                 !arguments_[next_].empty() && arguments_[next_][0] != '-') {
+        value = arguments_[next_++];
+      }
+      (this->*spec.apply)(value);
+      return;
+    }
+    const bool with_value = argument.size() > spec.name.size() &&
+                            argument.compare(0, spec.name.size(), spec.name) == 0 &&
+                            argument[spec.name.size()] == '=';
+    if (with_value && spec.takes != Takes::kNothing) {
+      (this->*spec.apply)(argument.substr(spec.name.size() + 1));
+      return;
+    }
+  }
+  RefuseWithUsage("unknown option " + argument);
+}
+
+std::optional<uint64_t> Reader::Count(std::string_view option, const std::string& text,
+                                      uint64_t most, std::string_view what) {
+  uint64_t value = 0;
+  const char* end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, value);
+  const bool digits = !text.empty() && stop == end && text[0] >= '0' && text[0] <= '9';
+  if (!digits) {
+    Refuse(std::string(option) + " takes a number of " + std::string(what) + ", not '" + text +
+           "'");
+    return std::nullopt;
+  }
+  if (error == std::errc::result_out_of_range || value > most) {
+    Refuse(text + " " + std::string(what) + " are too many: the most " + std::string(option) +
+           " takes is " + std::to_string(most));
+    return std::nullopt;
+  }
+  if (value == 0) {
+    Refuse("the number of " + std::string(what) + " must be at least 1");
+    return std::nullopt;
+  }
+  return value;
+}
+
+void Reader::Balance(const std::optional<std::string>& text) {
+  parsed_.options.balance = true;
+  if (!text) return;
+  if (std::optional<uint64_t> count = Count("--balance", *text, kMostSheets, "answer sheets")) {
+    parsed_.options.sheets = *count;
+  } else if (!text->empty() && (*text)[0] > '9') {
+    parsed_.message += "(to check a folder with --balance, name the folder first: creacheck " +
+                       *text + " --balance)\n";
+  }
+}
+
+void Reader::Jobs(const std::optional<std::string>& text) {
+  if (std::optional<uint64_t> count = Count("--jobs", *text, kMostJobs, "threads")) {
+    parsed_.options.jobs = static_cast<uint32_t>(*count);
+  }
+}
+
+void Reader::Encoding(const std::optional<std::string>& name) {
+  if (*name == "utf-8" || *name == "UTF-8" || *name == "utf8" || *name == "UTF8") {
+    parsed_.options.encoding = OutputEncoding::kUtf8;
+  } else if (*name == "cp866" || *name == "CP866") {
+    parsed_.options.encoding = OutputEncoding::kCp866;
+  } else {
+    Refuse("unknown encoding '" + *name + "': use utf-8 or cp866");
+  }
+}
+
+void Reader::Format(const std::optional<std::string>& name) {
+  if (*name == "text") {
+    parsed_.options.format = OutputFormat::kText;
+  } else if (*name == "json") {
+    parsed_.options.format = OutputFormat::kJson;
+  } else {
+    Refuse("unknown format '" + *name + "': use text or json");
+  }
+}
 
 }  // namespace
 

@@ -27,12 +27,56 @@ namespace {
 
 std::vector<std::string> arguments;
 
+// Everything the command line asked for, measured.
+struct Findings {
+  checker::CheckResult result;
+  std::optional<checker::BalanceReport> balance;
+  std::optional<checker::Explanation> explanation;
+};
+
+Findings Analyse(const checker::Options& options) {
+  Findings findings{checker::CheckDataFiles(options.folder), std::nullopt, std::nullopt};
+  if (!findings.result.loaded) return findings;
+  if (options.balance) {
+    std::unique_ptr<checker::Progress> progress = checker::TerminalProgress();
+    checker::BalanceSettings settings;
+    settings.limit = options.sheets;
+    settings.jobs = options.jobs;
+    settings.progress = progress.get();
+    findings.balance = checker::MeasureBalance(settings);
+    // The balance adds warnings of its own, which are printed with the others.
+    checker::ReportBalanceFindings(*findings.balance, findings.result);
+  }
+  if (options.explain_keys) findings.explanation = checker::ExplainSheet(*options.explain_keys);
+  return findings;
+}
+
+// The report as text: the diagnostics, the closing line, then the explanation and the balance,
+// a blank line between two of them.
+void WriteText(const Findings& findings, const std::vector<checker::Diagnostic>& diagnostics,
+               const checker::Options& options) {
+  const checker::Charset charset = checker::ChooseCharset(options.encoding);
+  bool written = !diagnostics.empty();
+  console::Write(checker::FormatDiagnostics(diagnostics, findings.result.files, charset));
+  if (!options.quiet) {
+    console::Write(checker::FormatSummary(findings.result, options.folder));
+    written = true;
+  }
+  auto part = [&written](const std::string& text) {
+    if (written) console::Write("\n");
+    console::Write(text);
+    written = true;
+  };
+  if (findings.explanation) part(checker::FormatExplanation(*findings.explanation, charset));
+  if (findings.balance) part(checker::FormatBalance(*findings.balance, charset));
+}
+
 // The exit status: 0 when there is nothing to say, 1 for warnings only (or a creature that no
 // sheet makes dominant), 2 for an error, a command line not understood or output that cannot
 // be written.
 int Check() {
   try {
-    checker::ParsedArguments parsed = checker::ParseArguments(arguments);
+    const checker::ParsedArguments parsed = checker::ParseArguments(arguments);
     switch (parsed.command) {
       case checker::Command::kCheck:
         break;
@@ -46,47 +90,18 @@ int Check() {
         return 2;
     }
     const checker::Options& options = parsed.options;
-    const bool json = options.format == checker::OutputFormat::kJson;
-    checker::CheckResult result = checker::CheckDataFiles(options.folder);
-    // The balance adds warnings of its own, which are printed with the others.
-    std::optional<checker::BalanceReport> balance;
-    if (options.balance && result.loaded) {
-      std::unique_ptr<checker::Progress> progress = checker::TerminalProgress();
-      checker::BalanceSettings settings;
-      settings.limit = options.sheets;
-      settings.jobs = options.jobs;
-      settings.progress = progress.get();
-      balance = checker::MeasureBalance(settings);
-      checker::ReportBalanceFindings(*balance, result);
-    }
-    std::optional<checker::Explanation> explanation;
-    if (options.explain_keys && result.loaded) {
-      explanation = checker::ExplainSheet(*options.explain_keys);
-    }
-    const std::vector<checker::Diagnostic> diagnostics = result.Diagnostics();
+    const Findings findings = Analyse(options);
+    const std::vector<checker::Diagnostic> diagnostics = findings.result.Diagnostics();
     int status = checker::ExitStatus(diagnostics);
-    if (balance && !checker::EveryCreatureWins(*balance) && status == 0) status = 1;
-
-    if (json) {
-      console::Write(checker::JsonReport(result, options.folder,
-                                         explanation ? &*explanation : nullptr,
-                                         balance ? &*balance : nullptr));
+    if (findings.balance && !checker::EveryCreatureWins(*findings.balance) && status == 0) {
+      status = 1;
+    }
+    if (options.format == checker::OutputFormat::kJson) {
+      console::Write(checker::JsonReport(findings.result, options.folder,
+                                         findings.explanation ? &*findings.explanation : nullptr,
+                                         findings.balance ? &*findings.balance : nullptr));
     } else {
-      const checker::Charset charset = checker::ChooseCharset(options.encoding);
-      // The parts of the report, a blank line between two of them.
-      bool written = !diagnostics.empty();
-      console::Write(checker::FormatDiagnostics(diagnostics, result.files, charset));
-      if (!options.quiet) {
-        console::Write(checker::FormatSummary(result, options.folder));
-        written = true;
-      }
-      auto part = [&written](const std::string& text) {
-        if (written) console::Write("\n");
-        console::Write(text);
-        written = true;
-      };
-      if (explanation) part(checker::FormatExplanation(*explanation, charset));
-      if (balance) part(checker::FormatBalance(*balance, charset));
+      WriteText(findings, diagnostics, options);
     }
     console::Flush();
     return status;
