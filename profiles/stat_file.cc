@@ -38,6 +38,36 @@ uint64_t ReadWordAcrossBlocks(runtime::TextFile& file, std::string& word) {
 
 namespace {
 
+// The next word of a reader that holds every byte of its file, as ReadWord reads it, but left
+// where it lies: the bytes stay put, so the view stays valid, however long the word.
+uint64_t ReadHeldWord(runtime::TextFile& file, std::string_view& word) {
+  word = {};
+  if (file.SkipBlanks()) return file.Position();
+  const uint64_t start = file.Position();
+  const uint8_t* next = file.Next();
+  const std::size_t available = file.Available();
+  const std::size_t run = runtime::RunLength(
+      next, available, [](Block16 block) { return block.AtMost(runtime::kLastBlank); });
+  word = std::string_view(reinterpret_cast<const char*>(next), run);
+  file.Take(run);
+  // The blank after the word is taken; the Ctrl-Z that ends the file stays.
+  if (run < available && next[run] != runtime::kCtrlZ) file.Take(1);
+  return start;
+}
+
+// The next word, as ReadWord reads it: a view of the file's bytes when the reader holds them
+// all, or else of storage, which holds its copy.
+uint64_t NextWord(runtime::TextFile& file, std::string& storage, std::string_view& word) {
+  if (file.HoldsAll()) return ReadHeldWord(file, word);
+  const uint64_t start = ReadWord(file, storage);
+  word = storage;
+  return start;
+}
+
+}  // namespace
+
+namespace {
+
 StatFileObserver* stat_file_observer = nullptr;
 
 // A whole record found among the buffered characters: its four words, where they lie in the
@@ -109,9 +139,14 @@ class RecordPlacer {
   [[gnu::always_inline]] void Add(std::string_view creature, std::string_view group,
                                   std::string_view stat, int32_t value) {
     int32_t c = creature_;
-    if (c == kUnknown || !SameName(creature, creature_name_)) {
+    if (c == kUnknown || !SameName(creature, c >= 0 ? Creatures[c].name : creature_name_)) {
       c = FindOrAddCreature(creature);
-      creature_name_.assign(creature);
+      // A creature in the table keeps its name there; only one that did not fit needs a copy.
+      if (c < 0) {
+        creature_name_.assign(creature);
+      } else {
+        creature_name_.clear();
+      }
       creature_ = c;
     }
     int32_t s = stat_ + 1;
@@ -127,7 +162,8 @@ class RecordPlacer {
 
  private:
   static constexpr int32_t kUnknown = -2;
-  std::string creature_name_;  // the creature of the record before, and its index (or -1)
+  // The creature of the record before, and its index (or -1, when creature_name_ holds its name).
+  std::string creature_name_;
   int32_t creature_ = kUnknown;
   int32_t stat_ = -1;  // the stat of the record before, or -1
 };
@@ -153,7 +189,8 @@ struct Watched {
 
 template <typename Watch>
 void LoadRecords(runtime::TextFile& file, Watch watch) {
-  std::string creature, group, stat;
+  std::string creature_copy, group_copy, stat_copy;
+  std::string_view creature, group, stat;
   RecordPlacer tables;
   while (!file.AtEnd()) {
     BufferedRecord found;
@@ -172,9 +209,9 @@ void LoadRecords(runtime::TextFile& file, Watch watch) {
       watch.RecordAdded(tables.creature(), tables.stat(), value);
       continue;
     }
-    uint64_t creature_at = ReadWord(file, creature);
-    uint64_t group_at = ReadWord(file, group);
-    uint64_t stat_at = ReadWord(file, stat);
+    uint64_t creature_at = NextWord(file, creature_copy, creature);
+    uint64_t group_at = NextWord(file, group_copy, group);
+    uint64_t stat_at = NextWord(file, stat_copy, stat);
     watch.RecordNames(creature, creature_at, group, group_at, stat, stat_at);
     if (creature.empty() || group.empty() || stat.empty()) break;
     int32_t value = runtime::ReadInteger(file);

@@ -107,13 +107,18 @@ void FileImage::Reserve(std::size_t capacity) {
   capacity_ = capacity;
 }
 
-FileImage::FileImage(const char* name) {
+FileImage::FileImage(const char* name, std::size_t most) {
   int fd = OpenForReading(name);
   struct stat info;
   std::size_t expected = 0;
   if (fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_size > 0) {
     expected = static_cast<std::size_t>(info.st_size);
   }
+  auto too_large = [fd, most] {
+    close(fd);
+    throw FileTooLarge{most};
+  };
+  if (expected > most) too_large();
   // A regular file is read straight into storage of its size; a pipe, or a file that grows
   // while it is read, comes in through a block, and the storage grows only as bytes arrive.
   Reserve(expected);
@@ -130,6 +135,7 @@ FileImage::FileImage(const char* name) {
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) fail();
     if (count == 0) break;
+    if (static_cast<std::size_t>(count) > most - size_) too_large();
     if (!room) {
       Reserve(std::max(2 * capacity_, std::max(size_ + sizeof block, sizeof block * 4)));
       std::memcpy(storage_.get() + 1 + size_, block, static_cast<std::size_t>(count));

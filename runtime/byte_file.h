@@ -38,6 +38,10 @@ class ByteFile {
   // used up.
   bool AtEnd() { return next_ == end_ && !Refill(); }
 
+  // Whether every byte of the file is buffered from the start and stays where it is, as when
+  // the reader reads an image: pointers into the buffered bytes then stay valid as long as it.
+  bool HoldsAll() const { return fd_ < 0; }
+
   // The next byte, without taking it. Requires !AtEnd().
   uint8_t Peek() const { return *next_; }
   // Takes the next byte. Requires !AtEnd().
@@ -76,11 +80,17 @@ class ByteFile {
 // The whole content of a file, read once into memory, for a tool that reads a file through a
 // loader and then quotes it: both see the same bytes, even when the file is replaced or is a
 // pipe. The readers' slack follows the bytes.
+// A file holds more bytes than a FileImage may take.
+struct FileTooLarge {
+  std::size_t most;
+};
+
 class FileImage {
  public:
   // Reads every byte of the file at name, as a ByteFile would read it, with the same
-  // failures.
-  explicit FileImage(const char* name);
+  // failures. A file of more than most bytes is not read whole: the reading stops, and it
+  // throws FileTooLarge (a regular file's size is known before anything is read).
+  explicit FileImage(const char* name, std::size_t most = SIZE_MAX);
   // An image of the given bytes, as if a file held them.
   static FileImage Of(std::string_view bytes);
 

@@ -43,6 +43,9 @@ class TextFile {
 
   uint64_t Position() const { return file_.Position(); }
 
+  // Whether every byte of the file is buffered and stays where it is (ByteFile::HoldsAll).
+  bool HoldsAll() const { return file_.HoldsAll(); }
+
   // Takes the blanks (every character up to code 32) before the next other character or the
   // end of the file; returns AtEnd().
   bool SkipBlanks();

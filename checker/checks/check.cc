@@ -41,6 +41,11 @@ bool ReadFile(DataFile file, const ReadDataFile& read, CheckResult& result) {
   } catch (const runtime::RunFailure& failure) {
     FileError(file, failure, result.list);
     return false;
+  } catch (const runtime::FileTooLarge& too_large) {
+    result.list.Report(Cause::kUnreadable, Place{file},
+                       "the file holds more than " + std::to_string(too_large.most >> 20) +
+                           " MiB, far more than any questionnaire needs; it is not checked");
+    return false;
   }
 }
 
@@ -51,7 +56,7 @@ bool Load(const ReadDataFile& read, CheckResult& result) {
 
   if (!ReadFile(DataFile::kStats, read, result)) return false;
   const SourceText& stat_text = result.files.texts[0];
-  StatFileCheck stats(stat_text.bytes(), result.files.shown[0], out);
+  StatFileCheck stats(stat_text, result.files.shown[0], out);
   try {
     Watching watching(&stats, nullptr);
     creast_u::LoadCreatureStats(stat_text.image());
@@ -64,7 +69,7 @@ bool Load(const ReadDataFile& read, CheckResult& result) {
 
   if (!ReadFile(DataFile::kQuestions, read, result)) return false;
   const SourceText& question_text = result.files.texts[1];
-  QuestionFileCheck questions(question_text.bytes(), result.files.shown[1], out);
+  QuestionFileCheck questions(question_text, result.files.shown[1], out);
   try {
     Watching watching(nullptr, &questions);
     creaques::LoadQuestions(question_text.image());
@@ -101,7 +106,7 @@ CheckResult CheckDataFiles(const std::string& folder) {
   std::array<std::string, 2> shown = {prefix + creast_u::kStatFileName,
                                       prefix + creaques::kQuestionFileName};
   return CheckData(shown, [&shown](DataFile file) {
-    return runtime::FileImage(shown[static_cast<std::size_t>(file)].c_str());
+    return runtime::FileImage(shown[static_cast<std::size_t>(file)].c_str(), kLargestDataFile);
   });
 }
 

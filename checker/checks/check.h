@@ -35,8 +35,12 @@ struct CheckResult {
   uint64_t errors() const { return list.errors(); }
 };
 
+// The largest data file the checker reads: far more than any questionnaire needs, and little
+// enough for the check to stay well within memory.
+inline constexpr std::size_t kLargestDataFile = std::size_t{256} << 20;
+
 // The bytes of a data file, read when the check needs them; throws runtime::RunFailure when
-// the file cannot be read.
+// the file cannot be read, and runtime::FileTooLarge when it holds more than it may.
 using ReadDataFile = std::function<runtime::FileImage(DataFile file)>;
 
 // Empties the module tables and loads the stat file and the question file with the loaders an
@@ -47,7 +51,8 @@ using ReadDataFile = std::function<runtime::FileImage(DataFile file)>;
 // loading there and becomes an error.
 CheckResult CheckData(std::array<std::string, 2> shown, const ReadDataFile& read);
 
-// CheckData on the files of folder (the current directory when folder is empty).
+// CheckData on the files of folder (the current directory when folder is empty), each read
+// only when it holds at most kLargestDataFile bytes.
 CheckResult CheckDataFiles(const std::string& folder);
 
 }  // namespace checker

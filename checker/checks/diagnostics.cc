@@ -89,12 +89,16 @@ bool DiagnosticList::Wants(Cause cause, Place place) {
   Count& count = counts_[static_cast<std::size_t>(place.file)][Index(cause)];
   ++count.total;
   count.last_at = place.offset;
+  Tally(cause);
+  return count.total <= kShownPerCause;
+}
+
+void DiagnosticList::Tally(Cause cause) {
   if (SeverityOf(cause) == Severity::kError) {
     ++errors_;
   } else {
     ++warnings_;
   }
-  return count.total <= kShownPerCause;
 }
 
 void DiagnosticList::Add(Cause cause, Place place, Message text, std::vector<Note> notes) {

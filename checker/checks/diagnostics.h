@@ -122,6 +122,10 @@ class DiagnosticList {
   // of the cause, shown or not, so a caller that gets false makes nothing.
   bool Wants(Cause cause, Place place);
 
+  // Counts one warning or error of cause, as Wants does, but apart from the cap of its cause:
+  // for a diagnostic held back because one that is shown says how many such there are.
+  void Tally(Cause cause);
+
   // Adds a diagnostic that Wants asked for; its severity follows from its cause.
   void Add(Cause cause, Place place, Message text, std::vector<Note> notes = {});
 

@@ -71,12 +71,32 @@ ForeignEncoding EncodingWatch::Look(std::string_view text, uint64_t at) {
 }
 
 std::string ShellWord(std::string_view path) {
-  bool plain = !path.empty();
+  bool plain = !path.empty(), control = false;
   for (char c : path) {
     plain = plain && ((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
                       c == '_' || c == '.' || c == '/' || c == '-' || c == '+' || c == ',');
+    control = control || static_cast<uint8_t>(c) < 0x20 || c == 0x7F;
   }
   if (plain && path[0] != '-') return std::string(path);
+  if (control) {
+    // Control bytes are written out, never raw: the shell's $'...' reads them back.
+    std::string word = "$'";
+    for (char c : path) {
+      const auto byte = static_cast<uint8_t>(c);
+      if (byte < 0x20 || byte == 0x7F) {
+        constexpr char kDigits[] = "0123456789abcdef";
+        word += "\\x";
+        word.push_back(kDigits[byte >> 4]);
+        word.push_back(kDigits[byte & 0xF]);
+      } else if (c == '\'' || c == '\\') {
+        word += '\\';
+        word += c;
+      } else {
+        word += c;
+      }
+    }
+    return word + "'";
+  }
   std::string word = "'";
   for (char c : path) {
     if (c == '\'') {

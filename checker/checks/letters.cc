@@ -1,7 +1,6 @@
 #include "checker/checks/letters.h"
 
 #include <array>
-#include <vector>
 
 #include "checker/checks/message.h"
 
@@ -44,34 +43,58 @@ bool IsLatinLetter(uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c 
 
 bool IsCyrillicLetter(uint8_t c) { return c <= 0xAF ? c >= 0x80 : c >= 0xE0 && c <= 0xF7; }
 
+char FoldedLetter(char c) { return static_cast<char>(kFold[static_cast<uint8_t>(c)]); }
+
 std::string FoldLookAlikes(std::string_view text) {
   std::string folded(text);
   for (char& c : folded) c = static_cast<char>(kFold[static_cast<uint8_t>(c)]);
   return folded;
 }
 
+namespace {
+
+struct LetterCounts {
+  uint64_t latin = 0, cyrillic = 0;
+};
+
+LetterCounts CountLetters(std::string_view text) {
+  LetterCounts counts;
+  for (char ch : text) {
+    const auto c = static_cast<uint8_t>(ch);
+    counts.latin += IsLatinLetter(c) ? 1 : 0;
+    counts.cyrillic += IsCyrillicLetter(c) ? 1 : 0;
+  }
+  return counts;
+}
+
+}  // namespace
+
+bool MixesLetters(std::string_view text) {
+  const LetterCounts counts = CountLetters(text);
+  return counts.latin > 0 && counts.cyrillic > 0;
+}
+
 Message MixedLetters(std::string_view text, uint64_t column) {
-  std::vector<std::size_t> latin, cyrillic;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    auto c = static_cast<uint8_t>(text[i]);
-    if (IsLatinLetter(c)) latin.push_back(i);
-    if (IsCyrillicLetter(c)) cyrillic.push_back(i);
-  }
-  if (latin.empty() || cyrillic.empty()) return {};
-  const bool name_latin = latin.size() <= cyrillic.size();
-  const std::vector<std::size_t>& odd = name_latin ? latin : cyrillic;
-  constexpr std::size_t kNamed = 3;
+  const LetterCounts counts = CountLetters(text);
+  if (counts.latin == 0 || counts.cyrillic == 0) return {};
+  const bool name_latin = counts.latin <= counts.cyrillic;
+  const uint64_t odd = name_latin ? counts.latin : counts.cyrillic;
+  // The first few letters of the script there are fewer of; all of them when that is one more.
+  constexpr uint64_t kNamed = 3;
+  const uint64_t named = odd <= kNamed + 1 ? odd : kNamed;
   Message text_out;
-  const std::size_t named = odd.size() <= kNamed + 1 ? odd.size() : kNamed;
-  for (std::size_t k = 0; k < named; ++k) {
-    if (k > 0) text_out += k + 1 == named && named == odd.size() ? " and " : ", ";
-    text_out +=
-        "the " + Quoted(text.substr(odd[k], 1)) + " at column " + std::to_string(column + odd[k]);
+  uint64_t k = 0;
+  for (std::size_t i = 0; i < text.size() && k < named; ++i) {
+    const auto c = static_cast<uint8_t>(text[i]);
+    if (!(name_latin ? IsLatinLetter(c) : IsCyrillicLetter(c))) continue;
+    if (k > 0) text_out += k + 1 == named && named == odd ? " and " : ", ";
+    text_out += "the " + Quoted(text.substr(i, 1)) + " at column " + std::to_string(column + i);
+    ++k;
   }
-  if (named < odd.size()) text_out += " and " + std::to_string(odd.size() - named) + " more";
-  text_out += odd.size() == 1 ? " is a " : " are ";
+  if (named < odd) text_out += " and " + std::to_string(odd - named) + " more";
+  text_out += odd == 1 ? " is a " : " are ";
   text_out += name_latin ? "Latin letter" : "Cyrillic letter";
-  if (odd.size() > 1) text_out += "s";
+  if (odd > 1) text_out += "s";
   return text_out;
 }
 

@@ -19,13 +19,19 @@ bool IsLatinLetter(uint8_t c);
 // The Cyrillic letters of code page 866: А..п, р..я, Ё ё Є є Ї ї Ў ў.
 bool IsCyrillicLetter(uint8_t c);
 
+// The Cyrillic letter a Latin look-alike looks like; any other byte as it is.
+char FoldedLetter(char c);
+
 // text with every Latin look-alike replaced by the Cyrillic letter it looks like.
 std::string FoldLookAlikes(std::string_view text);
+
+// Whether text holds both Latin and Cyrillic letters.
+bool MixesLetters(std::string_view text);
 
 // When text holds both Latin and Cyrillic letters, names the letters of the script it has
 // fewer of, with their columns (column is that of the text's first byte), e.g. "the 'o' at
 // column 13 is a Latin letter" or "the 'C' at column 3 and the 'p' at column 6 are Latin
-// letters"; empty when text does not mix them.
+// letters"; empty when text does not mix them. Only the letters it names take memory.
 Message MixedLetters(std::string_view text, uint64_t column);
 
 }  // namespace checker

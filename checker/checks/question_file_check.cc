@@ -27,8 +27,11 @@ std::string TableFull(int32_t capacity, const char* entries) {
 
 }  // namespace
 
-QuestionFileCheck::QuestionFileCheck(std::string_view bytes, std::string path, DiagnosticList& out)
-    : bytes_(bytes), out_(out), encoding_(DataFile::kQuestions, std::move(path), out) {}
+QuestionFileCheck::QuestionFileCheck(const SourceText& text, std::string path, DiagnosticList& out)
+    : text_(text),
+      bytes_(text.bytes()),
+      out_(out),
+      encoding_(DataFile::kQuestions, std::move(path), out) {}
 
 namespace {
 
@@ -57,27 +60,43 @@ constexpr std::size_t kNotesAfterMissingQuote = 3;
 
 }  // namespace
 
-void QuestionFileCheck::Report(Cause cause, uint64_t at, Message text) {
-  if (missing_quote_ && FollowsFromQuotes(cause)) {
-    // Another quote that seems missing is the same mistake seen again: only counted.
-    if (cause != Cause::kMissingClosingQuote &&
-        missing_quote_->notes.size() < kNotesAfterMissingQuote + 1) {
-      missing_quote_->notes.push_back(Note{At(at), std::move(text)});
-    } else {
-      ++not_shown_;
-      last_not_shown_at_ = std::max(last_not_shown_at_, at);
-    }
-    return;
+QuestionFileCheck::Held QuestionFileCheck::HoldBack(Cause cause, uint64_t at) {
+  if (!missing_quote_ || !FollowsFromQuotes(cause)) return Held::kNo;
+  // Another quote that seems missing is the same mistake seen again: only counted.
+  if (cause != Cause::kMissingClosingQuote &&
+      missing_quote_->notes.size() < kNotesAfterMissingQuote + 1) {
+    return Held::kAsNote;
   }
-  out_.Report(cause, At(at), std::move(text));
+  ++not_shown_;
+  last_not_shown_at_ = std::max(last_not_shown_at_, at);
+  out_.Tally(cause);
+  return Held::kCounted;
+}
+
+void QuestionFileCheck::Report(Cause cause, uint64_t at, Message text) {
+  switch (HoldBack(cause, at)) {
+    case Held::kNo:
+      out_.Report(cause, At(at), std::move(text));
+      break;
+    case Held::kAsNote:
+      missing_quote_->notes.push_back(Note{At(at), std::move(text)});
+      break;
+    case Held::kCounted:
+      break;
+  }
 }
 
 template <typename MakeText>
 void QuestionFileCheck::ReportWith(Cause cause, uint64_t at, MakeText make_text) {
-  if (missing_quote_ && FollowsFromQuotes(cause)) {
-    Report(cause, at, make_text());
-  } else {
-    out_.ReportWith(cause, At(at), make_text);
+  switch (HoldBack(cause, at)) {
+    case Held::kNo:
+      out_.ReportWith(cause, At(at), make_text);
+      break;
+    case Held::kAsNote:
+      missing_quote_->notes.push_back(Note{At(at), make_text()});
+      break;
+    case Held::kCounted:
+      break;
   }
 }
 
@@ -96,30 +115,34 @@ void QuestionFileCheck::Finish() {
            std::move(diagnostic.notes));
 }
 
+bool QuestionFileCheck::StartsStatement(uint64_t p, uint64_t end) const {
+  const char c = bytes_[p];
+  if (c == ':') return true;
+  if (c == '?' || c == '-') return p + 1 >= end || runtime::IsBlank(bytes_[p + 1]);
+  // A stat name and a number.
+  uint64_t word_end = p;
+  while (word_end < end && !runtime::IsBlank(bytes_[word_end]) &&
+         !creaques::IsDelimiter(static_cast<uint8_t>(bytes_[word_end])) &&
+         bytes_[word_end] != '"' && bytes_[word_end] != '\'') {
+    ++word_end;
+  }
+  if (word_end == p || creast_u::FindStat(bytes_.substr(p, word_end - p)) < 0) return false;
+  uint64_t value = word_end;
+  while (value < end && (bytes_[value] == ' ' || bytes_[value] == '\t')) ++value;
+  uint64_t value_end = value;
+  while (value_end < end && !runtime::IsBlank(bytes_[value_end])) ++value_end;
+  return value_end > value && runtime::ParseInteger(bytes_.substr(value, value_end - value));
+}
+
 uint64_t QuestionFileCheck::SwallowedStatement(uint64_t opened_at, uint64_t closed_at) const {
   for (uint64_t i = opened_at + 1; i < closed_at; ++i) {
     if (bytes_[i] != '\n') continue;
     uint64_t p = i + 1;
     while (p < closed_at && runtime::IsBlank(bytes_[p])) ++p;
     if (p >= closed_at) return kWholeFile;
-    const char c = bytes_[p];
-    if (c == ':') return p;
-    if ((c == '?' || c == '-') && (p + 1 >= closed_at || runtime::IsBlank(bytes_[p + 1]))) return p;
-    // A stat name and a number.
-    uint64_t word_end = p;
-    while (word_end < closed_at && !runtime::IsBlank(bytes_[word_end]) &&
-           !creaques::IsDelimiter(static_cast<uint8_t>(bytes_[word_end])) &&
-           bytes_[word_end] != '"' && bytes_[word_end] != '\'') {
-      ++word_end;
-    }
-    if (word_end == p || creast_u::FindStat(bytes_.substr(p, word_end - p)) < 0) continue;
-    uint64_t value = word_end;
-    while (value < closed_at && (bytes_[value] == ' ' || bytes_[value] == '\t')) ++value;
-    uint64_t value_end = value;
-    while (value_end < closed_at && !runtime::IsBlank(bytes_[value_end])) ++value_end;
-    if (value_end > value && runtime::ParseInteger(bytes_.substr(value, value_end - value))) {
-      return p;
-    }
+    if (StartsStatement(p, closed_at)) return p;
+    // The line feeds among the blanks skipped lead to the same place: go on after it.
+    i = p;
   }
   return kWholeFile;
 }
@@ -335,8 +358,9 @@ void QuestionFileCheck::TokenSkipped(std::string_view token, uint64_t at, uint64
                        " is not a stat name, so it and the number after it are skipped";
         if (int32_t s = ClosestStat(unknown_word_); s >= 0) {
           text += "; did you mean " + Quoted(creast_u::Stats[s].name) + "?";
-          Message mixed = MixedLetters(unknown_word_, ColumnOf(bytes_, unknown_word_at_));
-          if (!mixed.empty()) text += " (" + mixed + ")";
+          if (MixesLetters(unknown_word_)) {
+            text += " (" + MixedLetters(unknown_word_, text_.At(unknown_word_at_).column) + ")";
+          }
         }
         return text;
       });
@@ -357,7 +381,16 @@ void QuestionFileCheck::TokenSkipped(std::string_view token, uint64_t at, uint64
     return;
   }
   previous_ = Previous::kUnknownWord;
-  unknown_word_.assign(token);
+  // A plain word is written as it is read, so the file's bytes hold it, however long it is; a
+  // word that a quote opened in holds what the token reader made of it.
+  const std::string_view written =
+      bytes_.substr(std::min<uint64_t>(at, bytes_.size()), token.size());
+  if (written == token) {
+    unknown_word_ = written;
+  } else {
+    unknown_word_copy_.assign(token);
+    unknown_word_ = unknown_word_copy_;
+  }
   unknown_word_at_ = at;
 }
 

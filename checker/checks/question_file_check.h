@@ -18,6 +18,7 @@
 
 #include "checker/checks/diagnostics.h"
 #include "checker/checks/encoding_check.h"
+#include "checker/checks/source_text.h"
 #include "questionnaire/question_observer.h"
 
 namespace checker {
@@ -30,9 +31,9 @@ struct StatementPlace {
 
 class QuestionFileCheck : public creaques::QuestionFileObserver {
  public:
-  // bytes: the whole question file, as the loader reads it, and path its name in
-  // diagnostics; diagnostics go to out.
-  QuestionFileCheck(std::string_view bytes, std::string path, DiagnosticList& out);
+  // text: the whole question file, as the loader reads it (it must outlive the check), and
+  // path its name in diagnostics; diagnostics go to out.
+  QuestionFileCheck(const SourceText& text, std::string path, DiagnosticList& out);
 
   void QuestionRead(uint64_t keyword_at, std::string_view text, uint64_t text_at,
                     uint64_t text_end) override;
@@ -59,6 +60,10 @@ class QuestionFileCheck : public creaques::QuestionFileObserver {
   // quote after it pairs with the wrong one, so the warnings about the tokens that follow are
   // shown as notes of that warning (the first few) or only counted.
   void Report(Cause cause, uint64_t at, Message text);
+  // Whether a diagnostic of cause at at is held back behind a missing quote: not at all, as one
+  // of the few notes of that warning, or only counted (and then counted here).
+  enum class Held : uint8_t { kNo, kAsNote, kCounted };
+  Held HoldBack(Cause cause, uint64_t at);
   template <typename MakeText>
   void ReportWith(Cause cause, uint64_t at, MakeText make_text);
   // How the quotes and brackets of a token go: the mode at its end, where the quote or bracket
@@ -78,10 +83,14 @@ class QuestionFileCheck : public creaques::QuestionFileObserver {
   // Where a quoted text from opened_at to closed_at goes on, after a line break, with what
   // looks like a statement of its own; kWholeFile when it does not.
   uint64_t SwallowedStatement(uint64_t opened_at, uint64_t closed_at) const;
+  // Whether what is written at p (not a blank) looks like a statement of its own, read no
+  // further than end: a keyword, or a stat name and a number.
+  bool StartsStatement(uint64_t p, uint64_t end) const;
   // Checks a question or option text that looks like a statement of its own.
   void CheckText(std::string_view text, uint64_t text_at, const char* what);
 
-  std::string_view bytes_;
+  const SourceText& text_;
+  std::string_view bytes_;  // its bytes
   DiagnosticList& out_;
   EncodingWatch encoding_;
   // The warning about a missing closing quote, while it gathers what follows from it, and how
@@ -92,7 +101,9 @@ class QuestionFileCheck : public creaques::QuestionFileObserver {
   std::size_t effects_ = 0;           // how many have been stored
   bool before_first_option_ = false;  // a question has been read, none of its options yet
   Previous previous_ = Previous::kOther;
-  std::string unknown_word_;  // the unknown word just read, when previous_ says so
+  // The unknown word just read, when previous_ says so: in the file's bytes, or in the copy.
+  std::string_view unknown_word_;
+  std::string unknown_word_copy_;
   uint64_t unknown_word_at_ = 0;
 };
 

@@ -1,20 +1,25 @@
 #include "checker/checks/source_text.h"
 
 #include <algorithm>
-#include <bit>
 #include <cstring>
-
-#include "runtime/byte_scan.h"
 
 namespace checker {
 namespace {
 
+// The line feeds in [begin, end), eight bytes at a time: a byte of x is 0x80 exactly where the
+// word's byte is a line feed, and the multiplication sums the ones that (x >> 7) has there.
 uint64_t CountLineFeeds(const char* begin, const char* end) {
+  constexpr uint64_t kLow7 = 0x7F7F7F7F7F7F7F7Fu;
+  constexpr uint64_t kFeeds = 0x0A0A0A0A0A0A0A0Au;
+  constexpr uint64_t kOnes = 0x0101010101010101u;
   uint64_t count = 0;
   const char* p = begin;
-  for (; end - p >= 16; p += 16) {
-    uint32_t feeds = runtime::Block16::Load(reinterpret_cast<const uint8_t*>(p)).Equal('\n');
-    count += static_cast<uint64_t>(std::popcount(feeds));
+  for (; end - p >= 8; p += 8) {
+    uint64_t word;
+    std::memcpy(&word, p, sizeof word);
+    const uint64_t zero_where_feed = word ^ kFeeds;
+    const uint64_t x = ~(((zero_where_feed & kLow7) + kLow7) | zero_where_feed | kLow7);
+    count += ((x >> 7) * kOnes) >> 56;
   }
   for (; p < end; ++p) count += *p == '\n' ? 1 : 0;
   return count;
@@ -56,14 +61,6 @@ LineColumn SourceText::At(uint64_t offset) const {
     line_start = static_cast<uint64_t>(static_cast<const char*>(last) - text.data()) + 1;
   }
   return LineColumn{line, offset - line_start + 1};
-}
-
-uint64_t ColumnOf(std::string_view text, uint64_t offset) {
-  offset = std::min<uint64_t>(offset, text.size());
-  const void* feed = memrchr(text.data(), '\n', offset);
-  uint64_t line_start =
-      feed == nullptr ? 0 : static_cast<uint64_t>(static_cast<const char*>(feed) - text.data()) + 1;
-  return offset - line_start + 1;
 }
 
 }  // namespace checker

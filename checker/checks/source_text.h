@@ -49,7 +49,4 @@ class SourceText {
   mutable std::vector<Block> blocks_;
 };
 
-// The column (from 1, in bytes) of the byte at offset in text.
-uint64_t ColumnOf(std::string_view text, uint64_t offset);
-
 }  // namespace checker

@@ -15,9 +15,10 @@ using creast_u::NoValue;
 using creast_u::StatGroups;
 using creast_u::Stats;
 
-StatFileCheck::StatFileCheck(std::string_view bytes, std::string path, DiagnosticList& out)
-    : bytes_(bytes),
-      text_end_(std::min<uint64_t>(bytes.find(static_cast<char>(runtime::kCtrlZ)), bytes.size())),
+StatFileCheck::StatFileCheck(const SourceText& text, std::string path, DiagnosticList& out)
+    : text_(text),
+      bytes_(text.bytes()),
+      text_end_(std::min<uint64_t>(bytes_.find(static_cast<char>(runtime::kCtrlZ)), bytes_.size())),
       out_(out),
       encoding_(DataFile::kStats, std::move(path), out),
       given_at_(creast_u::MaxCreatures) {
@@ -47,12 +48,11 @@ StatFileCheck::Value StatFileCheck::FindValue() const {
 
 void StatFileCheck::CheckNewName(const char* kind, std::string_view name, uint64_t at) {
   // A name in another code page is not told apart into letters.
-  if (encoding_.Look(name, at) != ForeignEncoding::kNone) return;
-  Message mixed = MixedLetters(name, ColumnOf(bytes_, at));
-  if (mixed.empty()) return;
-  out_.Report(
-      Cause::kMixedLetters, Place{DataFile::kStats, at},
-      std::string(kind) + " name " + Quoted(name) + " mixes Latin and Cyrillic letters: " + mixed);
+  if (encoding_.Look(name, at) != ForeignEncoding::kNone || !MixesLetters(name)) return;
+  out_.ReportWith(Cause::kMixedLetters, At(at), [&] {
+    return std::string(kind) + " name " + Quoted(name) +
+           " mixes Latin and Cyrillic letters: " + MixedLetters(name, text_.At(at).column);
+  });
 }
 
 bool StatFileCheck::GroupKnown(std::string_view name) const {

@@ -16,6 +16,7 @@
 
 #include "checker/checks/diagnostics.h"
 #include "checker/checks/encoding_check.h"
+#include "checker/checks/source_text.h"
 #include "profiles/load_observer.h"
 #include "profiles/profile_tables.h"
 #include "runtime/failure.h"
@@ -24,9 +25,9 @@ namespace checker {
 
 class StatFileCheck : public creast_u::StatFileObserver {
  public:
-  // bytes: the whole stat file, as the loader reads it, and path its name in diagnostics;
-  // diagnostics go to out.
-  StatFileCheck(std::string_view bytes, std::string path, DiagnosticList& out);
+  // text: the whole stat file, as the loader reads it (it must outlive the check), and path its
+  // name in diagnostics; diagnostics go to out.
+  StatFileCheck(const SourceText& text, std::string path, DiagnosticList& out);
 
   void RecordNames(std::string_view creature, uint64_t creature_at, std::string_view group,
                    uint64_t group_at, std::string_view stat, uint64_t stat_at) override;
@@ -67,8 +68,9 @@ class StatFileCheck : public creast_u::StatFileObserver {
   // counts as new, which keeps the memory bounded whatever the file.
   static bool FirstTimeDropped(std::unordered_set<uint64_t>& set, std::string_view name);
 
-  std::string_view bytes_;
-  uint64_t text_end_;  // the first Ctrl-Z, or the end of the file
+  const SourceText& text_;
+  std::string_view bytes_;  // its bytes
+  uint64_t text_end_;       // the first Ctrl-Z, or the end of the file
   DiagnosticList& out_;
   EncodingWatch encoding_;
 

@@ -4,6 +4,8 @@
 #include <cstddef>
 #include <system_error>
 
+#include "checker/report/layout.h"
+
 namespace checker {
 
 const std::string_view kUsage =
@@ -62,6 +64,7 @@ class Reader {
   // helps to see the options.
   void Refuse(const std::string& why) {
     parsed_.command = Command::kNotUnderstood;
+    parsed_.problem = why;
     parsed_.message = "creacheck: " + why + "\n";
   }
   void RefuseWithUsage(const std::string& why) {
@@ -136,7 +139,7 @@ void Reader::Option(const std::string& argument) {
       return;
     }
   }
-  RefuseWithUsage("unknown option " + argument);
+  RefuseWithUsage("unknown option " + Printable(argument));
 }
 
 std::optional<uint64_t> Reader::Count(std::string_view option, const std::string& text,
@@ -146,8 +149,8 @@ std::optional<uint64_t> Reader::Count(std::string_view option, const std::string
   const auto [stop, error] = std::from_chars(text.data(), end, value);
   const bool digits = !text.empty() && stop == end && text[0] >= '0' && text[0] <= '9';
   if (!digits) {
-    Refuse(std::string(option) + " takes a number of " + std::string(what) + ", not '" + text +
-           "'");
+    Refuse(std::string(option) + " takes a number of " + std::string(what) + ", not '" +
+           Printable(text) + "'");
     return std::nullopt;
   }
   if (error == std::errc::result_out_of_range || value > most) {
@@ -169,7 +172,7 @@ void Reader::Balance(const std::optional<std::string>& text) {
     parsed_.options.sheets = *count;
   } else if (!text->empty() && (*text)[0] > '9') {
     parsed_.message += "(to check a folder with --balance, name the folder first: creacheck " +
-                       *text + " --balance)\n";
+                       Printable(*text) + " --balance)\n";
   }
 }
 
@@ -185,7 +188,7 @@ void Reader::Encoding(const std::optional<std::string>& name) {
   } else if (*name == "cp866" || *name == "CP866") {
     parsed_.options.encoding = OutputEncoding::kCp866;
   } else {
-    Refuse("unknown encoding '" + *name + "': use utf-8 or cp866");
+    Refuse("unknown encoding '" + Printable(*name) + "': use utf-8 or cp866");
   }
 }
 
@@ -195,14 +198,24 @@ void Reader::Format(const std::optional<std::string>& name) {
   } else if (*name == "json") {
     parsed_.options.format = OutputFormat::kJson;
   } else {
-    Refuse("unknown format '" + *name + "': use text or json");
+    Refuse("unknown format '" + Printable(*name) + "': use text or json");
   }
 }
 
 }  // namespace
 
 ParsedArguments ParseArguments(const std::vector<std::string>& arguments) {
-  return Reader(arguments).Read();
+  ParsedArguments parsed = Reader(arguments).Read();
+  if (parsed.command != Command::kNotUnderstood) return parsed;
+  // The reading stopped at what it did not understand; a JSON document is still asked for when
+  // any option says so.
+  for (std::size_t i = 0; i < arguments.size() && arguments[i] != "--"; ++i) {
+    if (arguments[i] == "--format=json" ||
+        (arguments[i] == "--format" && i + 1 < arguments.size() && arguments[i + 1] == "json")) {
+      parsed.options.format = OutputFormat::kJson;
+    }
+  }
+  return parsed;
 }
 
 }  // namespace checker

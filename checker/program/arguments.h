@@ -41,7 +41,10 @@ enum class Command : uint8_t { kCheck, kHelp, kNotUnderstood };
 struct ParsedArguments {
   Command command = Command::kCheck;
   Options options;
-  std::string message;  // for kNotUnderstood: what is wrong, with the usage when it helps
+  // For kNotUnderstood: what is wrong, and the whole message (with the usage when it helps);
+  // options.format tells whether a JSON document was asked for.
+  std::string problem;
+  std::string message;
 };
 
 // Reads the arguments after the program's name.

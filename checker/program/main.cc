@@ -2,6 +2,7 @@
 // what the test would silently drop or never show, and measures how its answer sheets are
 // shared out among the creatures.
 #include <memory>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -85,8 +86,12 @@ int Check() {
         console::Flush();
         return 0;
       case checker::Command::kNotUnderstood:
-        console::Write(parsed.message);
-        console::Flush();
+        // What is wrong goes to standard error; a reader of JSON gets a document that says it.
+        console::WriteError(parsed.message);
+        if (parsed.options.format == checker::OutputFormat::kJson) {
+          console::Write(checker::JsonError(parsed.problem));
+          console::Flush();
+        }
         return 2;
     }
     const checker::Options& options = parsed.options;
@@ -107,6 +112,9 @@ int Check() {
     return status;
   } catch (const runtime::RunFailure&) {
     // Standard output failed: there is nowhere left to say so.
+    return 2;
+  } catch (const std::bad_alloc&) {
+    console::WriteError("creacheck: out of memory\n");
     return 2;
   }
 }

@@ -7,7 +7,7 @@ namespace {
 
 void AppendPlace(std::string& out, const Place& place, const DataFiles& files) {
   const auto file = static_cast<std::size_t>(place.file);
-  out.append(files.shown[file]);
+  out.append(Printable(files.shown[file]));
   if (place.offset != kWholeFile) {
     LineColumn at = files.texts[file].At(place.offset);
     out.append(":").append(std::to_string(at.line));

@@ -207,6 +207,12 @@ Json CheckJson(const CheckResult& result, std::string_view folder) {
 
 }  // namespace
 
+std::string JsonError(std::string_view problem) {
+  Json document;
+  document["error"] = problem;
+  return document.dump(2, ' ', false, Json::error_handler_t::replace) + "\n";
+}
+
 std::string JsonReport(const CheckResult& result, std::string_view folder,
                        const Explanation* explanation, const BalanceReport* balance) {
   Json document = CheckJson(result, folder);

@@ -30,4 +30,8 @@ namespace checker {
 std::string JsonReport(const CheckResult& result, std::string_view folder,
                        const Explanation* explanation, const BalanceReport* balance);
 
+// The document for a command line that is not understood: {"error": PROBLEM}, with a line
+// break at the end.
+std::string JsonError(std::string_view problem);
+
 }  // namespace checker

@@ -29,6 +29,22 @@ std::string PadLeft(std::string text, std::size_t width, Charset charset) {
   return text;
 }
 
+std::string Printable(std::string_view bytes) {
+  std::string text;
+  for (char c : bytes) {
+    const auto byte = static_cast<uint8_t>(c);
+    if (byte >= 0x20 && byte != 0x7F) {
+      text.push_back(c);
+      continue;
+    }
+    constexpr char kDigits[] = "0123456789abcdef";
+    text += "\\x";
+    text.push_back(kDigits[byte >> 4]);
+    text.push_back(kDigits[byte & 0xF]);
+  }
+  return text;
+}
+
 std::string Counted(uint64_t count, std::string_view one, std::string_view more) {
   return std::to_string(count) + " " + std::string(count == 1 ? one : more);
 }

@@ -27,6 +27,10 @@ std::string ShownName(std::string_view cp866, Charset charset, std::size_t longe
 std::string PadRight(std::string text, std::size_t width, Charset charset);
 std::string PadLeft(std::string text, std::size_t width, Charset charset);
 
+// bytes from the command line (a folder's name, an option), with every control byte written as
+// \xNN, so that none of them acts on the terminal.
+std::string Printable(std::string_view bytes);
+
 // "1 warning", "3 warnings".
 std::string Counted(uint64_t count, std::string_view one, std::string_view more);
 

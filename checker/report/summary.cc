@@ -4,7 +4,7 @@
 
 namespace checker {
 std::string FormatSummary(const CheckResult& result, std::string_view folder) {
-  std::string line = "creacheck: " + std::string(folder.empty() ? "." : folder) + ": ";
+  std::string line = "creacheck: " + Printable(folder.empty() ? "." : folder) + ": ";
   const uint64_t warnings = result.warnings(), errors = result.errors();
   if (warnings == 0 && errors == 0) {
     const TableCounts& t = result.tables;

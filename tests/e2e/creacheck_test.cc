@@ -181,38 +181,24 @@ TEST(CreacheckTest, ExitStatusSaysWhetherThereIsAnythingToSay) {
        2,
        "creaques.txt:2:7: error: stat name 'Calm' has no value before the end of the file\n"
        "creacheck: .: 1 error\n"},
-      {"an unknown option",
-       kStats,
-       kQuestions,
-       {"--frobnicate"},
-       2,
-       "creacheck: unknown option --frobnicate\n" + kUsage},
-      {"two folders",
-       kStats,
-       kQuestions,
-       {"a", "b"},
-       2,
-       "creacheck: more than one folder given\n" + kUsage},
-      {"no sheets",
-       kStats,
-       kQuestions,
-       {"--balance", "0"},
-       2,
-       "creacheck: the number of answer sheets must be at least 1\n"},
+      {"an unknown option", kStats, kQuestions, {"--frobnicate"}, 2, ""},  // what is wrong goes to
+                                                                           // standard error
+      {"two folders", kStats, kQuestions, {"a", "b"}, 2, ""},  // what is wrong goes to standard
+                                                               // error
+      {"no sheets", kStats, kQuestions, {"--balance", "0"}, 2, ""},  // what is wrong goes to
+                                                                     // standard error
       {"too many sheets",
        kStats,
        kQuestions,
        {"--balance", "1000000000000000000"},
        2,
-       "creacheck: 1000000000000000000 answer sheets are too many: the most --balance takes is "
-       "1000000000000\n"},
+       ""},  // what is wrong goes to standard error
       {"a word after --balance",
        kStats,
        kQuestions,
        {"--balance", "abc"},
        2,
-       "creacheck: --balance takes a number of answer sheets, not 'abc'\n"
-       "(to check a folder with --balance, name the folder first: creacheck abc --balance)\n"},
+       ""},  // what is wrong goes to standard error
       {"help", kStats, kQuestions, {"--help"}, 0, kUsage},
   };
   for (const StatusCase& c : cases) {

@@ -47,8 +47,11 @@ bool BindStream(int target, Stream kind, const std::string& path, int pipe_end) 
 
 ProgramRun RunProgram(const std::string& path, const ProgramOptions& options) {
   ProgramRun run;
-  int in_pipe[2], out_pipe[2];
-  if (pipe2(in_pipe, O_CLOEXEC) != 0 || pipe2(out_pipe, O_CLOEXEC) != 0) return run;
+  int in_pipe[2], out_pipe[2], error_pipe[2];
+  if (pipe2(in_pipe, O_CLOEXEC) != 0 || pipe2(out_pipe, O_CLOEXEC) != 0 ||
+      pipe2(error_pipe, O_CLOEXEC) != 0) {
+    return run;
+  }
   std::vector<std::string> argv_storage = options.command_prefix;
   argv_storage.push_back(path);
   argv_storage.insert(argv_storage.end(), options.args.begin(), options.args.end());
@@ -68,7 +71,8 @@ ProgramRun RunProgram(const std::string& path, const ProgramOptions& options) {
     if (!options.cwd.empty() && chdir(options.cwd.c_str()) != 0) _exit(126);
     if (options.remove_cwd && rmdir(options.cwd.c_str()) != 0) _exit(126);
     if (!BindStream(STDIN_FILENO, stdin_kind, options.stdin_path, in_pipe[0]) ||
-        !BindStream(STDOUT_FILENO, stdout_kind, options.stdout_path, out_pipe[1])) {
+        !BindStream(STDOUT_FILENO, stdout_kind, options.stdout_path, out_pipe[1]) ||
+        (options.capture_errors && dup2(error_pipe[1], STDERR_FILENO) < 0)) {
       _exit(126);
     }
     // SIGPIPE at its default action and no signal blocked, as a shell starts a program.
@@ -87,6 +91,12 @@ ProgramRun RunProgram(const std::string& path, const ProgramOptions& options) {
   }
   close(in_pipe[0]);
   close(out_pipe[1]);
+  close(error_pipe[1]);
+  int error_fd = error_pipe[0];
+  if (!options.capture_errors) {
+    close(error_fd);
+    error_fd = -1;
+  }
   // Feed standard input and collect standard output together, so neither pipe can fill up.
   signal(SIGPIPE, SIG_IGN);
   std::size_t fed = 0;
@@ -119,9 +129,9 @@ ProgramRun RunProgram(const std::string& path, const ProgramOptions& options) {
     }
     // While standard output is open its end tells when the program is done; after that the
     // program is polled for every few milliseconds.
-    pollfd fds[2];
+    pollfd fds[3];
     nfds_t count = 0;
-    int out_index = -1, in_index = -1;
+    int out_index = -1, in_index = -1, error_index = -1;
     if (out_fd >= 0) {
       out_index = static_cast<int>(count);
       fds[count++] = {out_fd, POLLIN, 0};
@@ -130,7 +140,13 @@ ProgramRun RunProgram(const std::string& path, const ProgramOptions& options) {
       in_index = static_cast<int>(count);
       fds[count++] = {in_fd, POLLOUT, 0};
     }
-    if (poll(fds, count, out_fd >= 0 ? left : std::min(left, 5)) < 0 && errno != EINTR) break;
+    if (error_fd >= 0) {
+      error_index = static_cast<int>(count);
+      fds[count++] = {error_fd, POLLIN, 0};
+    }
+    if (poll(fds, count, out_fd >= 0 || error_fd >= 0 ? left : std::min(left, 5)) < 0 &&
+        errno != EINTR)
+      break;
     if (out_index >= 0 && fds[out_index].revents) {
       std::size_t wanted = std::min(sizeof buffer, limit - run.output.size());
       ssize_t n = read(out_fd, buffer, wanted);
@@ -138,6 +154,14 @@ ProgramRun RunProgram(const std::string& path, const ProgramOptions& options) {
       if ((n == 0 || (n < 0 && errno != EINTR)) || run.output.size() >= limit) {
         close(out_fd);
         out_fd = -1;
+      }
+    }
+    if (error_index >= 0 && fds[error_index].revents) {
+      ssize_t n = read(error_fd, buffer, sizeof buffer);
+      if (n > 0) run.errors.append(buffer, static_cast<std::size_t>(n));
+      if (n == 0 || (n < 0 && errno != EINTR)) {
+        close(error_fd);
+        error_fd = -1;
       }
     }
     if (in_index >= 0 && fds[in_index].revents) {
@@ -148,10 +172,11 @@ ProgramRun RunProgram(const std::string& path, const ProgramOptions& options) {
         in_fd = -1;
       }
     }
-    if (out_fd < 0) reaped = wait4(pid, &wstatus, WNOHANG, &usage) == pid;
+    if (out_fd < 0 && error_fd < 0) reaped = wait4(pid, &wstatus, WNOHANG, &usage) == pid;
   }
   if (in_fd >= 0) close(in_fd);
   if (out_fd >= 0) close(out_fd);
+  if (error_fd >= 0) close(error_fd);
   while (!reaped) {
     reaped = wait4(pid, &wstatus, 0, &usage) == pid || errno != EINTR;
   }

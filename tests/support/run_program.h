@@ -12,6 +12,7 @@ struct ProgramRun {
   int status = -1;       // exit status, or -1 when the process did not exit normally
   int signal = 0;        // the signal that ended it, or 0
   std::string output;    // every byte written to standard output (that the test read)
+  std::string errors;    // and to standard error, with ProgramOptions::capture_errors
   long max_rss_kib = 0;  // the process's peak resident memory, in KiB
 };
 
@@ -31,6 +32,8 @@ struct ProgramOptions {
   // NAME=VALUE settings added to the environment the program inherits, e.g. "LC_ALL=C".
   std::vector<std::string> environment;
   double timeout_seconds = 60;  // the process is killed after this long
+  // Collects standard error into ProgramRun::errors; otherwise it is the test's own.
+  bool capture_errors = false;
 
   Stream stdin_kind = Stream::kPipe;  // overridden by stdin_null
   std::string stdin_path;             // for Stream::kPath

@@ -396,7 +396,7 @@ TEST(SourceTextTest, CountsLinesAndByteColumnsFromOne) {
 TEST(CheckerOffsetsTest, OffsetsBeyondTheBytesAreNeverRead) {
   // The checks index the file's bytes with the offsets the loaders give; an offset past the
   // end (a loader and a file out of step) must not read beyond the bytes.
-  const std::string bytes = "ab\"c";
+  const checker::SourceText bytes(runtime::FileImage::Of("ab\"c"));
   checker::DiagnosticList out;
   checker::QuestionFileCheck questions(bytes, "creaques.txt", out);
   questions.TokenSkipped("\"x", 3, 1000);
