@@ -6,10 +6,7 @@
 // reaches the program.
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
 #include <signal.h>
-#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <termios.h>
@@ -21,11 +18,11 @@
 #include <cstring>
 #include <string>
 #include <string_view>
-#include <thread>
 #include <vector>
 
 #include "runtime/code_page.h"
 #include "runtime/cp866.h"
+#include "tests/support/pseudo_terminal.h"
 #include "tests/support/run_program.h"
 #include "tests/support/test_files.h"
 
@@ -35,6 +32,7 @@ using namespace std::chrono_literals;
 using runtime::Cp866;
 using testing_support::ProgramOptions;
 using testing_support::ProgramRun;
+using testing_support::PseudoTerminal;
 using testing_support::TempDir;
 using Clock = std::chrono::steady_clock;
 
@@ -236,102 +234,94 @@ std::string Show(const termios& mode) {
   return text;
 }
 
+// A pipe whose ends are closed when it goes away.
+struct Pipe {
+  Pipe() {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) {
+      ADD_FAILURE() << "pipe: " << std::strerror(errno);
+      return;
+    }
+    read_end = ends[0];
+    write_end = ends[1];
+  }
+  ~Pipe() {
+    Close(read_end);
+    Close(write_end);
+  }
+  Pipe(const Pipe&) = delete;
+  Pipe& operator=(const Pipe&) = delete;
+  static void Close(int& end) {
+    if (end >= 0) close(end);
+    end = -1;
+  }
+
+  int read_end = -1;
+  int write_end = -1;
+};
+
+// The command line of cp866term running args.
+std::vector<std::string> Cp866termCommand(const std::vector<std::string>& args) {
+  std::vector<std::string> command = {Cp866termPath()};
+  command.insert(command.end(), args.begin(), args.end());
+  return command;
+}
+
 // cp866term on a pseudo-terminal that stands for the user's, with the system's default
 // settings: the test types on its master side and reads the screen there. A stand-in shell
 // (the session leader) starts cp866term as its foreground job in a process group of its own,
 // as a job-control shell does, and reports every stop, continue and end of it.
 class Session {
  public:
-  explicit Session(const std::vector<std::string>& args) {
-    int events[2], go[2];
-    if (pipe2(events, O_CLOEXEC) != 0 || pipe2(go, O_CLOEXEC) != 0) {
-      ADD_FAILURE() << "pipe: " << std::strerror(errno);
-      return;
+  explicit Session(const std::vector<std::string>& args)
+      : command_(Cp866termCommand(args)), argv_(Argv(command_)), terminal_(nullptr, 25, 80, [this] {
+          Pipe::Close(events_.read_end);
+          Pipe::Close(go_.write_end);
+          RunShell(argv_.data(), events_.write_end, go_.read_end);
+        }) {
+    Pipe::Close(events_.write_end);
+    Pipe::Close(go_.read_end);
+    if (!terminal_.started()) return;
+    if (tcgetattr(terminal_.master(), &before_) != 0) {
+      ADD_FAILURE() << "tcgetattr: " << std::strerror(errno);
     }
-    std::vector<std::string> argv_storage = {Cp866termPath()};
-    argv_storage.insert(argv_storage.end(), args.begin(), args.end());
-    std::vector<char*> argv;
-    for (std::string& arg : argv_storage) argv.push_back(arg.data());
-    argv.push_back(nullptr);
-    winsize size{};
-    size.ws_row = 25;
-    size.ws_col = 80;
-    std::fflush(stdout);
-    shell_ = forkpty(&master_, nullptr, nullptr, &size);
-    if (shell_ == 0) {
-      close(events[0]);
-      close(go[1]);
-      RunShell(argv.data(), events[1], go[0]);
-    }
-    close(events[1]);
-    close(go[0]);
-    events_ = events[0];
-    if (shell_ < 0) {
-      ADD_FAILURE() << "forkpty: " << std::strerror(errno);
-      close(go[1]);
-      return;
-    }
-    if (tcgetattr(master_, &before_) != 0) ADD_FAILURE() << "tcgetattr: " << std::strerror(errno);
-    [[maybe_unused]] ssize_t written = write(go[1], "g", 1);
-    close(go[1]);
+    [[maybe_unused]] ssize_t written = write(go_.write_end, "g", 1);
+    Pipe::Close(go_.write_end);
     if (!ReadEvent(&job_, Clock::now() + kWaitLimit)) ADD_FAILURE() << "the shell did not start";
   }
 
   ~Session() {
     if (job_ > 0) kill(job_, SIGKILL);
-    if (shell_ > 0) {
-      kill(shell_, SIGKILL);
-      while (waitpid(shell_, nullptr, 0) < 0 && errno == EINTR) {
-      }
-    }
-    if (master_ >= 0) close(master_);
-    if (events_ >= 0) close(events_);
   }
 
   Session(const Session&) = delete;
   Session& operator=(const Session&) = delete;
 
   bool started() const { return job_ > 0; }
-  const std::string& screen() const { return screen_; }
+  const std::string& screen() const { return terminal_.screen(); }
   // The user's terminal's settings before cp866term started, and now.
   const termios& before() const { return before_; }
   termios Settings() const {
     termios mode{};
-    tcgetattr(master_, &mode);
+    tcgetattr(terminal_.master(), &mode);
     return mode;
   }
-  void SetSettings(const termios& mode) const { tcsetattr(master_, TCSANOW, &mode); }
+  void SetSettings(const termios& mode) const { tcsetattr(terminal_.master(), TCSANOW, &mode); }
 
-  void Type(std::string_view keys) {
-    while (!keys.empty()) {
-      ssize_t n = write(master_, keys.data(), keys.size());
-      if (n < 0 && errno == EINTR) continue;
-      ASSERT_GT(n, 0) << "cannot type on the terminal: " << std::strerror(errno);
-      keys.remove_prefix(static_cast<std::size_t>(n));
-    }
-  }
+  void Type(std::string_view keys) { terminal_.Type(keys); }
   void Signal(int signal_number) const { kill(job_, signal_number); }
   void Resize(unsigned short rows, unsigned short columns) const {
-    winsize size{};
-    size.ws_row = rows;
-    size.ws_col = columns;
-    ioctl(master_, TIOCSWINSZ, &size);
+    terminal_.Resize(rows, columns);
   }
 
   // Reads the screen until it shows text; false when it does not within the wait limit.
-  bool WaitForScreen(std::string_view text) {
-    const auto deadline = Clock::now() + kWaitLimit;
-    while (screen_.find(text) == std::string::npos) {
-      if (!Pump(deadline, nullptr)) return false;
-    }
-    return true;
-  }
+  bool WaitForScreen(std::string_view text) { return terminal_.WaitForText(text, kWaitLimit); }
 
   // Reads the screen until the terminal is in raw mode (or out of it), within the wait limit.
   bool WaitForRaw(bool raw) {
     const auto deadline = Clock::now() + kWaitLimit;
     while (IsRaw(Settings()) != raw) {
-      Pump(std::min(deadline, Clock::now() + 10ms), nullptr);
+      terminal_.Pump(std::min(deadline, Clock::now() + 10ms));
       if (Clock::now() > deadline) return false;
     }
     return true;
@@ -339,13 +329,8 @@ class Session {
 
   // The next change of the job, reading the screen meanwhile.
   JobEvent NextEvent() {
-    const auto deadline = Clock::now() + kWaitLimit;
     int status = 0;
-    while (true) {
-      bool event = false;
-      if (!Pump(deadline, &event)) return {};
-      if (event && ReadEvent(&status, deadline)) break;
-    }
+    if (!ReadEvent(&status, Clock::now() + kWaitLimit)) return {};
     if (WIFSTOPPED(status)) return {JobEvent::kStopped, WSTOPSIG(status)};
     if (WIFCONTINUED(status)) return {JobEvent::kContinued, 0};
     if (WIFEXITED(status)) return {JobEvent::kExited, WEXITSTATUS(status)};
@@ -353,6 +338,13 @@ class Session {
   }
 
  private:
+  static std::vector<char*> Argv(std::vector<std::string>& command) {
+    std::vector<char*> argv;
+    for (std::string& arg : command) argv.push_back(arg.data());
+    argv.push_back(nullptr);
+    return argv;
+  }
+
   // The stand-in shell, in the session leader on the new terminal.
   [[noreturn]] static void RunShell(char** argv, int events, int go) {
     char byte;
@@ -389,44 +381,24 @@ class Session {
     }
   }
 
+  // Reads the shell's next report, reading the screen meanwhile; false on timeout or once the
+  // shell has gone.
   bool ReadEvent(int* value, Clock::time_point deadline) {
     while (true) {
-      bool event = false;
-      if (!Pump(deadline, &event)) return false;
-      if (!event) continue;
-      return read(events_, value, sizeof *value) == static_cast<ssize_t>(sizeof *value);
+      const PseudoTerminal::Event event = terminal_.Pump(deadline, events_.read_end);
+      if (event == PseudoTerminal::Event::kTimeout) return false;
+      if (event != PseudoTerminal::Event::kOther) continue;
+      return read(events_.read_end, value, sizeof *value) == static_cast<ssize_t>(sizeof *value);
     }
   }
 
-  // Waits until the screen or the shell's reports have something; reads the screen. Sets
-  // *event when a report can be read (only waited for when event is given). False on timeout
-  // or once nothing more can come.
-  bool Pump(Clock::time_point deadline, bool* event) {
-    const auto left =
-        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    if (left.count() <= 0) return false;
-    pollfd fds[2] = {{master_, static_cast<short>(screen_closed_ ? 0 : POLLIN), 0},
-                     {events_, POLLIN, 0}};
-    const int ready = poll(fds, event != nullptr ? 2 : 1, static_cast<int>(left.count()));
-    if (ready < 0) return errno == EINTR;
-    if (ready == 0) return event == nullptr && !screen_closed_;
-    if (!screen_closed_ && (fds[0].revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
-      char buffer[4096];
-      const ssize_t n = read(master_, buffer, sizeof buffer);
-      if (n > 0) screen_.append(buffer, static_cast<std::size_t>(n));
-      if (n <= 0 && errno != EINTR && errno != EAGAIN) screen_closed_ = true;
-    }
-    if (event != nullptr && fds[1].revents != 0) *event = true;
-    return event != nullptr || !screen_closed_;
-  }
-
-  pid_t shell_ = -1;
+  Pipe events_;  // the shell's reports: cp866term's process id, then each waitpid status
+  Pipe go_;      // the shell starts cp866term once the test has read the terminal's settings
+  std::vector<std::string> command_;
+  std::vector<char*> argv_;
+  PseudoTerminal terminal_;
   pid_t job_ = -1;  // cp866term
-  int master_ = -1;
-  int events_ = -1;
-  bool screen_closed_ = false;
   termios before_{};
-  std::string screen_;
 };
 
 #define EXPECT_SETTINGS_AS_BEFORE(session)                            \
