@@ -1,9 +1,10 @@
-// The built cp866term: piped input and output of any size pass whole and the end of the input
-// reaches the program; on a terminal (a pseudo-terminal standing for the user's, with
-// cp866term as the foreground job of a stand-in shell) keys and output are converted, a
-// character code page 866 lacks gives no key, the terminal's settings come back exactly on
-// every way out (signals included), stopping and continuing work as a job, and a window resize
-// reaches the program.
+// The built cp866term: piped keys reach the program byte for byte and their end is the end of
+// its input, output to a pipe is the program's own converted, any amount passes whole, and
+// neither a process left on the program's terminal nor a late reader makes it end wrongly; on
+// a terminal (a pseudo-terminal standing for the user's, with cp866term as the foreground job
+// of a stand-in shell) keys and output are converted, a character code page 866 lacks gives no
+// key, the terminal's settings come back exactly on every way out (signals included), stopping
+// and continuing work as a job, and the window size reaches the program.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -15,7 +16,9 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <random>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -45,16 +48,6 @@ std::string Cp866termPath() {
   return createst.substr(0, createst.rfind('/') + 1) + "cp866term";
 }
 
-// What a terminal with output processing (ONLCR) makes of text: every line feed after a CR.
-std::string OnScreen(std::string_view text) {
-  std::string screen;
-  for (char c : text) {
-    if (c == '\n') screen += '\r';
-    screen += c;
-  }
-  return screen;
-}
-
 // cp866term with standard input and output on pipes; standard error joins standard output.
 ProgramRun RunPiped(std::vector<std::string> args, const std::string& input,
                     const std::string& cwd = "") {
@@ -81,8 +74,9 @@ void WriteSmallData(const TempDir& dir) {
   dir.Write("creaques.txt", questions);
 }
 
-const char kFirstQuestion[] = "Question #1: Первый\r\r\n 1): Тихо\r\r\n 2): Громко\r\r\n";
-const char kSecondQuestion[] = "Question #2: Second\r\r\n 1): Calm\r\r\n 2): Wild\r\r\n";
+// With standard output not a terminal, the program's CR LF arrives as written.
+const char kFirstQuestion[] = "Question #1: Первый\r\n 1): Тихо\r\n 2): Громко\r\n";
+const char kSecondQuestion[] = "Question #2: Second\r\n 1): Calm\r\n 2): Wild\r\n";
 
 // The end of the input reaches createst wherever it falls: after a line break, after a last
 // line without one, or at once; the texts arrive in UTF-8.
@@ -99,14 +93,14 @@ TEST(Cp866termPipeTest, TheEndOfTheInputReachesTheProgram) {
       {"1", both},
       {"1\n", both},
       {"1\n\n", both},
-      {"12", both + "Результаты обследования:\r\r\n"
-                    "Точность идентификации: 400%\r\r\n"
-                    "Доминирующий генотип: Owl - 100%\r\r\n"
-                    "Вторичный генотип: Cat - 0%\r\r\n"
-                    "Рекомендация: лечиться, и только лечиться!\r\r\n"
-                    "Press any key...\r\r\n"
-                    "Total Cat score: 3\r\r\n"
-                    "Total Owl score: 5\r\r\n"},
+      {"12", both + "Результаты обследования:\r\n"
+                    "Точность идентификации: 400%\r\n"
+                    "Доминирующий генотип: Owl - 100%\r\n"
+                    "Вторичный генотип: Cat - 0%\r\n"
+                    "Рекомендация: лечиться, и только лечиться!\r\n"
+                    "Press any key...\r\n"
+                    "Total Cat score: 3\r\n"
+                    "Total Owl score: 5\r\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("input \"" + c.input + "\"");
@@ -117,7 +111,7 @@ TEST(Cp866termPipeTest, TheEndOfTheInputReachesTheProgram) {
 }
 
 // More than any buffer on the way, through cat: lines, and one line longer than a terminal
-// holds (4095 bytes), arrive whole while cat's output is read at the same time.
+// holds (4095 bytes), arrive whole and unchanged while cat's output is read at the same time.
 TEST(Cp866termPipeTest, AnyAmountPassesThroughCatWhole) {
   std::string lines;
   for (int i = 0; lines.size() < std::size_t{155} * 1024; ++i) {
@@ -129,8 +123,8 @@ TEST(Cp866termPipeTest, AnyAmountPassesThroughCatWhole) {
   for (const std::string& input : {lines, long_line}) {
     ProgramRun run = RunPiped({"cat"}, input);
     EXPECT_EQ(run.status, 0);
-    EXPECT_EQ(run.output.size(), OnScreen(input).size());
-    EXPECT_TRUE(run.output == OnScreen(input)) << "the output differs from the input";
+    EXPECT_EQ(run.output.size(), input.size());
+    EXPECT_TRUE(run.output == input) << "the output differs from the input";
   }
 }
 
@@ -148,8 +142,165 @@ TEST(Cp866termPipeTest, ManyMoreAnswersThanQuestionsStillGiveTheVerdict) {
 
   ProgramRun run = RunPiped({testing_support::CreatestPath()}, answers, data);
   EXPECT_EQ(run.status, 0);
-  EXPECT_NE(run.output.find("Результаты обследования:\r\r\n"), std::string::npos);
-  EXPECT_EQ(run.output, OnScreen(runtime::Cp866ToUtf8(expected.output)));
+  EXPECT_NE(run.output.find("Результаты обследования:\r\n"), std::string::npos);
+  EXPECT_EQ(run.output, runtime::Cp866ToUtf8(expected.output));
+}
+
+// Piped keys are bytes, not typing: none edits the line, sends a signal, stops the output or
+// ends the input early, and no line end is mapped; cat gives back exactly what it got.
+TEST(Cp866termPipeTest, PipedKeysReachTheProgramAsTheyAre) {
+  std::string every_ascii_byte;
+  for (int byte = 0; byte < 128; ++byte) every_ascii_byte += static_cast<char>(byte);
+  struct Case {
+    const char* name;
+    std::string keys;
+  };
+  const Case cases[] = {
+      {"line editing",
+       "ab\x7F"
+       "c\x15"
+       "de\x17"
+       "f\x16\x01"
+       "g\rh\n"},
+      {"signal keys",
+       "1\x03"
+       "2\x1C"
+       "3\x1A"
+       "4\n"},
+      {"flow control",
+       "\x13"
+       "stopped?\x11"
+       "\n"},
+      {"the end-of-file key inside",
+       "one\x04two\n\x04"
+       "three"},
+      {"every ASCII byte and Cyrillic", every_ascii_byte + "Ёлка ё"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ProgramRun run = RunPiped({"cat"}, c.keys);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, c.keys);
+  }
+}
+
+// The keys of an answer sheet, typed in UTF-8 for cp866term and in code page 866 for createst.
+struct Sheet {
+  std::string utf8;
+  std::string cp866;
+};
+
+// Sheets of every kind: ones that reach the verdict, end by escape or Ctrl-Z (which createst
+// takes for the end of its input), run out of keys before or at the pause, and random ones
+// over the keys that a terminal would act on.
+std::vector<Sheet> AnswerSheets() {
+  std::vector<Sheet> sheets;
+  auto ascii = [&sheets](const std::string& keys) { sheets.push_back({keys, keys}); };
+  ascii("");
+  ascii("3422233311144122231222\n");
+  ascii("3422233311144122231222");
+  ascii("342223331114412223122");
+  ascii(
+      "3422\x1b"
+      "233311144122231222\n");
+  ascii(
+      "34222333\x1a"
+      "11144122231222\n");
+  ascii("3422233311144122231222\x1a");
+  ascii(
+      "3\r4\r2\r2\x7f"
+      "2\x15"
+      "2333\x03"
+      "111\x1c"
+      "44\x13"
+      "122\x04"
+      "231222\r\n");
+  sheets.push_back({"ё3422233311144122231222Ж",
+                    "\xF1"
+                    "3422233311144122231222\x86"});
+  // Mostly answers, with every key that a terminal edits, signals or ends the input with.
+  const std::string keys = "1234567:;0 \n\r\x03\x04\x11\x13\x15\x16\x17\x1a\x1b\x1c\x7f";
+  std::mt19937 random(20);
+  for (int i = 0; i < 60; ++i) {
+    std::string sheet;
+    const std::size_t length = std::uniform_int_distribution<std::size_t>(0, 40)(random);
+    for (std::size_t k = 0; k < length; ++k) {
+      const bool answer = std::uniform_int_distribution<int>(0, 3)(random) != 0;
+      const std::size_t pick =
+          std::uniform_int_distribution<std::size_t>(0, answer ? 4 : keys.size() - 1)(random);
+      sheet += keys[pick];
+    }
+    ascii(sheet);
+  }
+  return sheets;
+}
+
+// With keys piped in, the transcript is createst's own output converted, byte for byte, with
+// the same exit status, however the sheet ends.
+TEST(Cp866termPipeTest, TheTranscriptIsTheProgramsOutputConverted) {
+  const std::string data = testing_support::SourceDir() + "/data";
+  int verdicts = 0;
+  for (const Sheet& sheet : AnswerSheets()) {
+    SCOPED_TRACE(testing::PrintToString(sheet.utf8));
+    ProgramOptions direct;
+    direct.cwd = data;
+    direct.input = sheet.cp866;
+    ProgramRun expected = testing_support::RunProgram(testing_support::CreatestPath(), direct);
+    ASSERT_EQ(expected.status, 0);
+    ProgramRun run = RunPiped({testing_support::CreatestPath()}, sheet.utf8, data);
+    EXPECT_EQ(run.status, 0);
+    EXPECT_EQ(run.output, runtime::Cp866ToUtf8(expected.output));
+    if (expected.output.find("Press any key...") != std::string::npos) ++verdicts;
+  }
+  EXPECT_GE(verdicts, 5) << "too few sheets reached the verdict";
+}
+
+// After the program's end its terminal is read until nothing holds it open, or for a short
+// while when a process the program left behind does (and ignores the hang-up): whether that
+// process keeps quiet or keeps writing, cp866term ends with the program's status, and what
+// the program wrote has arrived.
+TEST(Cp866termPipeTest, AProcessLeftOnTheTerminalDoesNotKeepItRunning) {
+  struct Case {
+    const char* name;
+    const char* left_behind;
+  };
+  const Case cases[] = {
+      {"quiet", "sleep 60"},
+      {"writing", "while echo tick; do :; done"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    TempDir dir;
+    const std::string script =
+        std::string("trap '' HUP; (") + c.left_behind + ") & echo $! > left; echo started; exit 3";
+    ProgramRun run = RunPiped({"sh", "-c", script}, "", dir.path());
+    const std::string left = testing_support::ReadFile(dir.File("left"));
+    if (const int pid = std::atoi(left.c_str()); pid > 0) kill(pid, SIGKILL);
+    EXPECT_EQ(run.status, 3) << "killed by " << run.signal;
+    EXPECT_NE(run.output.find("started\n"), std::string::npos);
+  }
+}
+
+// Output still on its way when the program ends is all passed on, to a reader that starts
+// reading only later. The program writes enough to fill the reader's pipe (64 KiB) and
+// cp866term's own buffer (64 KiB), so that cp866term stops reading its terminal; then, after a
+// pause, one more line, which waits in its terminal when the program ends.
+TEST(Cp866termPipeTest, OutputQueuedWhenTheProgramEndsReachesALateReader) {
+  TempDir dir;
+  std::string lines;
+  for (int i = 0; lines.size() < std::size_t{132} * 1024; ++i) {
+    lines += "line " + std::to_string(i) + " " + std::string(50, static_cast<char>('a' + i % 26));
+    lines += '\n';
+  }
+  const std::string file = dir.Write("lines", lines);
+  ProgramOptions options;
+  options.args = {"sh", "-c", "cat \"$0\"; sleep 0.3; echo last", file};
+  options.pipe_delay_ms = 1000;
+  options.timeout_seconds = std::chrono::duration<double>(kWaitLimit).count();
+  ProgramRun run = testing_support::RunProgram(Cp866termPath(), options);
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.output.size(), lines.size() + 5);
+  EXPECT_TRUE(run.output == lines + "last\n") << "the output differs from the program's";
 }
 
 TEST(Cp866termPipeTest, ExitStatusAndMistakes) {
@@ -314,8 +465,11 @@ class Session {
     terminal_.Resize(rows, columns);
   }
 
-  // Reads the screen until it shows text; false when it does not within the wait limit.
-  bool WaitForScreen(std::string_view text) { return terminal_.WaitForText(text, kWaitLimit); }
+  // Reads the screen until it shows text at or after the offset from; false when it does not
+  // within the wait limit.
+  bool WaitForScreen(std::string_view text, std::size_t from = 0) {
+    return terminal_.WaitForText(text, kWaitLimit, from);
+  }
 
   // Reads the screen until the terminal is in raw mode (or out of it), within the wait limit.
   bool WaitForRaw(bool raw) {
@@ -479,25 +633,29 @@ TEST(Cp866termTerminalTest, StoppedAndContinuedItTakesRawModeAgain) {
 }
 
 // Ctrl-Z typed stops the program; cp866term then gives the terminal back and stops too, so the
-// shell sees the job stopped, and on SIGCONT both go on.
+// shell sees the job stopped, and on SIGCONT both go on; the second time as the first.
 TEST(Cp866termTerminalTest, TheProgramStoppingStopsTheJob) {
   Session session({"cat"});
   ASSERT_TRUE(session.started());
   ASSERT_TRUE(session.WaitForRaw(true));
-  session.Type("\x1a");
-  JobEvent stop = session.NextEvent();
-  ASSERT_EQ(stop.kind, JobEvent::kStopped) << Describe(stop);
-  EXPECT_EQ(stop.value, SIGTSTP);
-  EXPECT_SETTINGS_AS_BEFORE(session);
-  // The program's terminal echoed the Ctrl-Z; it is on screen before the shell takes over.
-  EXPECT_TRUE(session.WaitForScreen("^Z")) << session.screen();
-  session.Signal(SIGCONT);
-  JobEvent resume = session.NextEvent();
-  EXPECT_EQ(resume.kind, JobEvent::kContinued) << Describe(resume);
-  ASSERT_TRUE(session.WaitForRaw(true));
-  // The terminal echoes the line; the second copy comes from cat, running again.
-  session.Type("xyz\r");
-  EXPECT_TRUE(session.WaitForScreen("xyz\r\nxyz\r\n")) << session.screen();
+  for (const std::string line : {"first", "second"}) {
+    SCOPED_TRACE(line + " stop");
+    const std::size_t seen = session.screen().size();
+    session.Type("\x1a");
+    JobEvent stop = session.NextEvent();
+    ASSERT_EQ(stop.kind, JobEvent::kStopped) << Describe(stop);
+    EXPECT_EQ(stop.value, SIGTSTP);
+    EXPECT_SETTINGS_AS_BEFORE(session);
+    // The program's terminal echoed the Ctrl-Z; it is on screen before the shell takes over.
+    EXPECT_TRUE(session.WaitForScreen("^Z", seen)) << session.screen();
+    session.Signal(SIGCONT);
+    JobEvent resume = session.NextEvent();
+    EXPECT_EQ(resume.kind, JobEvent::kContinued) << Describe(resume);
+    ASSERT_TRUE(session.WaitForRaw(true));
+    // The terminal echoes the line; the second copy comes from cat, running again.
+    session.Type(line + "\r");
+    EXPECT_TRUE(session.WaitForScreen(line + "\r\n" + line + "\r\n", seen)) << session.screen();
+  }
   session.Type("\x04");
   JobEvent end = session.NextEvent();
   EXPECT_EQ(end.kind, JobEvent::kExited) << Describe(end);
@@ -515,6 +673,24 @@ TEST(Cp866termTerminalTest, AWindowResizeReachesTheProgram) {
   JobEvent end = session.NextEvent();
   EXPECT_EQ(end.kind, JobEvent::kExited) << Describe(end);
   EXPECT_EQ(end.value, 0);
+}
+
+// With standard input not a terminal, the program's terminal still gets the window size of
+// the user's terminal on standard output.
+TEST(Cp866termTerminalTest, WithOnlyStandardOutputATerminalItsWindowSizeIsPassed) {
+  const std::vector<std::string> command = Cp866termCommand({"sh", "-c", "stty -F /dev/tty size"});
+  PseudoTerminal terminal(nullptr, 33, 77, [&command] {
+    const int null = open("/dev/null", O_RDONLY);
+    if (null < 0 || dup2(null, STDIN_FILENO) < 0) _exit(126);
+    std::vector<char*> argv;
+    for (const std::string& arg : command) argv.push_back(const_cast<char*>(arg.c_str()));
+    argv.push_back(nullptr);
+    execv(argv[0], argv.data());
+  });
+  ASSERT_TRUE(terminal.started());
+  EXPECT_TRUE(terminal.WaitForEnd(kWaitLimit));
+  EXPECT_EQ(terminal.screen(), "33 77\r\r\n");
+  EXPECT_EQ(terminal.Reap(kWaitLimit), 0);
 }
 
 }  // namespace

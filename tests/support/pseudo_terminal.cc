@@ -97,9 +97,9 @@ PseudoTerminal::Event PseudoTerminal::Pump(Clock::time_point deadline, int other
   }
 }
 
-bool PseudoTerminal::WaitForText(std::string_view text, Clock::duration limit) {
+bool PseudoTerminal::WaitForText(std::string_view text, Clock::duration limit, std::size_t from) {
   const auto deadline = Clock::now() + limit;
-  while (screen_.find(text) == std::string::npos) {
+  while (screen_.find(text, from) == std::string::npos) {
     if (Pump(deadline) != Event::kScreen) return false;
   }
   return true;

@@ -12,6 +12,7 @@
 #include <termios.h>
 
 #include <chrono>
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <string_view>
@@ -55,8 +56,9 @@ class PseudoTerminal {
   // deadline, and reads the screen's bytes. Reports the screen first when both are ready.
   Event Pump(Clock::time_point deadline, int other = -1);
 
-  // Reads until the screen holds text; false when it does not within limit.
-  bool WaitForText(std::string_view text, Clock::duration limit);
+  // Reads until the screen holds text at or after the offset from; false when it does not
+  // within limit.
+  bool WaitForText(std::string_view text, Clock::duration limit, std::size_t from = 0);
   // Reads until the whole screen equals expected; false as soon as it stops being a start of
   // expected, or when it does not equal it within limit.
   bool WaitForScreen(const std::string& expected, Clock::duration limit);
