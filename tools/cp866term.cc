@@ -10,17 +10,20 @@
 // that code page 866 lacks is dropped: it never turns into bytes that could act as keys. A
 // window resize is passed on.
 //
-// With standard input not a terminal (keys piped in), the program's terminal has the system's
-// default settings without echo, since piped keys are not typed; its window size is that of
-// the terminal on standard output, if any. Every byte passes in both directions however much
-// is piped, and the end of standard input reaches the program as the end of its input, also
-// after a last line without a line break (tools/program_input.h).
+// With standard input not a terminal (keys piped in), the keys are bytes, not typing: the
+// program reads them from a pipe, each byte as it is (converted to code page 866) and none
+// acting as an edit, a signal or a stop, and the end of standard input is the end of its
+// input. Its terminal then has the system's default settings without echo, and the window
+// size of the terminal on standard output, if any. With standard output not a terminal, the
+// program's terminal adds no CR before a line feed: the transcript is the program's output,
+// converted. Every byte passes in both directions however much is piped.
 //
 // cp866term ends when the program has ended and all of its output is written, with the
-// program's exit status (128 + the signal's number when a signal ended it). It leaves the
-// user's terminal as it found it on every way out: a signal that ends cp866term (SIGINT,
-// SIGTERM, SIGHUP, SIGPIPE, SIGQUIT, ...) first restores it and then ends cp866term by the same
-// signal, and its program then gets SIGHUP from its closed terminal.
+// program's exit status (128 + the signal's number when a signal ended it); a process that the
+// program left running on its terminal is given a quarter of a second at most (tools/relay.h).
+// It leaves the user's terminal as it found it on every way out: a signal that ends cp866term
+// (SIGINT, SIGTERM, SIGHUP, SIGPIPE, SIGQUIT, ...) first restores it and then ends cp866term by
+// the same signal, and its program then gets SIGHUP from its closed terminal.
 //
 // Stopping: cp866term and its program stop and continue as one job. The program runs as the
 // foreground job of its own terminal (tools/program_session.h), so a Ctrl-Z typed to it stops
@@ -92,21 +95,23 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "cp866term: this system cannot convert code page 866\n");
     return kFailed;
   }
-  user_terminal::Save();
+  const bool keys_typed = user_terminal::Save();
   if (!signals::Install()) {
     std::fprintf(stderr, "cp866term: cannot set up its signals: %s\n", std::strerror(errno));
     return kFailed;
   }
   winsize size{};
-  const bool sized = user_terminal::WindowSize(size);
+  ProgramSetup setup;
+  setup.mode = user_terminal::Saved();
+  if (user_terminal::WindowSize(size)) setup.size = &size;
+  setup.keys_piped = !keys_typed;
+  setup.output_as_written = isatty(STDOUT_FILENO) == 0;
   int status = kFailed;
-  std::optional<ProgramSession> program =
-      StartProgram(argv + 1, user_terminal::Saved(), sized ? &size : nullptr, status);
+  std::optional<ProgramSession> program = StartProgram(argv + 1, setup, status);
   if (!program) return status;
 
   user_terminal::MakeRaw();
-  RelayEnd end = Relay(program->master, program->leader, std::move(*to_utf8),
-                       ProgramInput(std::move(*to_cp866)));
+  RelayEnd end = Relay(*program, std::move(*to_utf8), ProgramInput(std::move(*to_cp866)));
   user_terminal::Restore();
   close(program->master);
   if (!end.failure.empty()) {

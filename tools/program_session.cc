@@ -21,9 +21,13 @@ void ReportError(int report, int error) {
   [[maybe_unused]] ssize_t written = write(report, &error, sizeof error);
 }
 
-// In the program's process: takes the terminal and runs the program. On failure, reports
-// errno on report and ends.
-[[noreturn]] void RunProgram(char** argv, int report, const sigset_t& mask) {
+// In the program's process: takes the terminal and runs the program, with its standard input
+// from keys when that is a pipe's end (else -1). On failure, reports errno on report and ends.
+[[noreturn]] void RunProgram(char** argv, int keys, int report, const sigset_t& mask) {
+  if (keys >= 0 && (dup2(keys, STDIN_FILENO) < 0 || close(keys) != 0)) {
+    ReportError(report, errno);
+    _exit(kCannotRun);
+  }
   setpgid(0, 0);
   tcsetpgrp(STDIN_FILENO, getpid());  // signals are blocked: SIGTTOU cannot stop this
   signals::ResetForProgram();
@@ -52,23 +56,31 @@ void ReportError(int report, int error) {
   _exit(128 + signal_number);
 }
 
+// In the session leader: the terminal's settings as setup asks, on top of what forkpty set.
+void AdjustTerminal(const ProgramSetup& setup) {
+  const bool echo_off = setup.mode == nullptr;
+  if (!echo_off && !setup.output_as_written) return;
+  termios mode{};
+  if (tcgetattr(STDIN_FILENO, &mode) != 0) return;
+  if (echo_off) mode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
+  if (setup.output_as_written) mode.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+  tcsetattr(STDIN_FILENO, TCSANOW, &mode);
+}
+
 // The session leader, on the new terminal, with every signal blocked: starts the program as
-// the terminal's foreground job and passes its stops and its end on.
-[[noreturn]] void LeadSession(char** argv, bool echo_off, int report, const sigset_t& mask) {
-  if (echo_off) {
-    termios mode{};
-    if (tcgetattr(STDIN_FILENO, &mode) == 0) {
-      mode.c_lflag &= ~static_cast<tcflag_t>(ECHO | ECHONL);
-      tcsetattr(STDIN_FILENO, TCSANOW, &mode);
-    }
-  }
+// the terminal's foreground job and passes its stops and its end on. keys is the program's
+// end of the key pipe, or -1.
+[[noreturn]] void LeadSession(char** argv, const ProgramSetup& setup, int keys, int report,
+                              const sigset_t& mask) {
+  AdjustTerminal(setup);
   const pid_t program = fork();
-  if (program == 0) RunProgram(argv, report, mask);
+  if (program == 0) RunProgram(argv, keys, report, mask);
   if (program < 0) {
     ReportError(report, errno);
     _exit(kCannotRun);
   }
   close(report);
+  if (keys >= 0) close(keys);
   // Also here, so that the program's group exists whichever process runs first.
   setpgid(program, program);
   tcsetpgrp(STDIN_FILENO, program);
@@ -86,12 +98,18 @@ void ReportError(int report, int error) {
 
 }  // namespace
 
-std::optional<ProgramSession> StartProgram(char** argv, const termios* mode, const winsize* size,
-                                           int& status) {
+std::optional<ProgramSession> StartProgram(char** argv, const ProgramSetup& setup, int& status) {
   status = kFailed;
   int report[2];
+  int keys[2] = {-1, -1};
   if (pipe2(report, O_CLOEXEC) != 0) {
     std::fprintf(stderr, "cp866term: cannot start %s: %s\n", argv[0], std::strerror(errno));
+    return std::nullopt;
+  }
+  if (setup.keys_piped && pipe2(keys, O_CLOEXEC) != 0) {
+    std::fprintf(stderr, "cp866term: cannot start %s: %s\n", argv[0], std::strerror(errno));
+    close(report[0]);
+    close(report[1]);
     return std::nullopt;
   }
   std::fflush(stdout);
@@ -99,16 +117,25 @@ std::optional<ProgramSession> StartProgram(char** argv, const termios* mode, con
   // No handler of cp866term may run in the new processes.
   const sigset_t mask = signals::BlockAll();
   ProgramSession session;
-  session.leader = forkpty(&session.master, nullptr, mode, size);
+  session.leader = forkpty(&session.master, nullptr, setup.mode, setup.size);
   if (session.leader == 0) {
     close(report[0]);
-    LeadSession(argv, mode == nullptr, report[1], mask);
+    if (keys[1] >= 0) close(keys[1]);
+    LeadSession(argv, setup, keys[0], report[1], mask);
   }
   const int fork_error = errno;
   signals::SetMask(mask);
   close(report[1]);
+  if (keys[0] >= 0) close(keys[0]);
+  session.keys = session.master;
+  if (keys[1] >= 0) {
+    // Written only when poll says it has room, so a program that stops reading holds no one up.
+    fcntl(keys[1], F_SETFL, fcntl(keys[1], F_GETFL) | O_NONBLOCK);
+    session.keys = keys[1];
+  }
   if (session.leader < 0) {
     close(report[0]);
+    if (keys[1] >= 0) close(keys[1]);
     std::fprintf(stderr, "cp866term: cannot open a pseudo-terminal: %s\n",
                  std::strerror(fork_error));
     return std::nullopt;
@@ -124,6 +151,7 @@ std::optional<ProgramSession> StartProgram(char** argv, const termios* mode, con
     while (waitpid(session.leader, nullptr, 0) < 0 && errno == EINTR) {
     }
     close(session.master);
+    if (keys[1] >= 0) close(keys[1]);
     status = kCannotRun;
     return std::nullopt;
   }

@@ -28,17 +28,15 @@ constexpr std::size_t kBufferLimit = std::size_t{64} * 1024;
 // How often the program's terminal is looked at while the end of input waits for canonical
 // mode.
 constexpr milliseconds kModeRecheck(100);
-// How long the program's terminal may stay silent after the program has ended while something
-// else still holds it open.
-constexpr milliseconds kQuietAfterEnd(1000);
 // How long output may take to be written out before cp866term stops.
 constexpr milliseconds kShowBeforeStop(500);
 
 class Loop {
  public:
-  Loop(int master, pid_t program, runtime::CodePageConverter to_utf8, ProgramInput input)
-      : master_(master),
-        program_(program),
+  Loop(const ProgramSession& session, runtime::CodePageConverter to_utf8, ProgramInput input)
+      : master_(session.master),
+        keys_(session.keys),
+        program_(session.leader),
         to_utf8_(std::move(to_utf8)),
         input_(std::move(input)) {}
 
@@ -48,6 +46,8 @@ class Loop {
   bool Done() const;
   int Timeout() const;
   bool WantKeys() const;
+  bool KeysPiped() const { return keys_ != master_; }
+  bool ReadsOutput() const { return master_open_ && to_user_.size() < kBufferLimit; }
   void ReadKeys();
   void WriteKeys();
   bool ReadOutput();
@@ -62,24 +62,31 @@ class Loop {
   // The settings of the program's terminal; ones without canonical mode when they cannot be
   // read.
   termios ProgramMode() const;
+  // The settings the keys are converted for: a pipe passes every byte as it comes, as a
+  // terminal out of canonical mode does.
+  termios KeysMode() const { return KeysPiped() ? termios{} : ProgramMode(); }
   void StopInput();
+  void CloseKeyPipe();
+  void Linger(Clock::duration reading);
 
   const int master_;
+  int keys_;  // master_, or the pipe to the program's standard input (-1 once closed)
   const pid_t program_;
   runtime::CodePageConverter to_utf8_;
   ProgramInput input_;
 
   bool input_open_ = true;   // standard input may give more keys
-  bool end_sent_ = false;    // the end of input is queued (or there is nobody to send it to)
+  bool end_sent_ = false;    // the end of input is given (or nobody is left to take it)
   bool master_open_ = true;  // the program's terminal may give more output
   bool program_running_ = true;
   bool program_stopped_ = false;
   bool was_stopped_ = false;  // cp866term has been stopped since the loop last polled
   RelayEnd end_;
-  std::string to_program_;         // code page 866 keys not yet written
-  std::string from_program_;       // output not yet converted
-  std::string to_user_;            // UTF-8 output not yet written
-  Clock::time_point last_output_;  // once the program has ended: its terminal's latest output
+  std::string to_program_;    // code page 866 keys not yet written
+  std::string from_program_;  // output not yet converted
+  std::string to_user_;       // UTF-8 output not yet written
+  // Once the program has ended: how much longer its terminal is read.
+  Clock::duration linger_left_ = kLingerAfterEnd;
 };
 
 RelayEnd Loop::Run() {
@@ -87,25 +94,33 @@ RelayEnd Loop::Run() {
   if (flags >= 0) fcntl(master_, F_SETFL, flags | O_NONBLOCK);
   PassWindowSize();
   while (!Done()) {
-    pollfd fds[4];
+    pollfd fds[5];
     nfds_t count = 0;
-    int keys = -1, terminal = -1, output = -1;
+    int keys = -1, terminal = -1, key_pipe = -1, output = -1;
     fds[count++] = {signals::ReportFd(), POLLIN, 0};
     if (WantKeys()) {
       keys = static_cast<int>(count);
       fds[count++] = {STDIN_FILENO, POLLIN, 0};
     }
     short terminal_events = 0;
-    if (master_open_ && to_user_.size() < kBufferLimit) terminal_events |= POLLIN;
-    if (master_open_ && !to_program_.empty()) terminal_events |= POLLOUT;
+    if (ReadsOutput()) terminal_events |= POLLIN;
+    if (!KeysPiped() && master_open_ && !to_program_.empty()) terminal_events |= POLLOUT;
     if (terminal_events != 0) {
       terminal = static_cast<int>(count);
       fds[count++] = {master_, terminal_events, 0};
+    }
+    if (KeysPiped() && keys_ >= 0 && !to_program_.empty()) {
+      key_pipe = static_cast<int>(count);
+      fds[count++] = {keys_, POLLOUT, 0};
     }
     if (!to_user_.empty()) {
       output = static_cast<int>(count);
       fds[count++] = {STDOUT_FILENO, POLLOUT, 0};
     }
+    // After the program's end, the time spent here counts against the linger time while the
+    // terminal is read; not while only standard output is waited for.
+    const bool lingering = !program_running_ && ReadsOutput();
+    const Clock::time_point started = Clock::now();
     const int ready = poll(fds, count, Timeout());
     if (ready < 0 && errno != EINTR) {
       end_.failure = std::string("poll: ") + std::strerror(errno);
@@ -121,21 +136,21 @@ RelayEnd Loop::Run() {
       if (output >= 0 && fds[output].revents != 0) WriteOutput();
       if (terminal >= 0) {
         const short revents = fds[terminal].revents;
-        // POLLHUP: nothing holds the program's side open, so no one reads keys; the output
-        // left is read until EIO.
-        if ((revents & (POLLHUP | POLLERR)) != 0) StopInput();
+        // POLLHUP: nothing holds the program's side open, so no one reads keys there; the
+        // output left is read until EIO.
+        if ((revents & (POLLHUP | POLLERR)) != 0 && !KeysPiped()) StopInput();
         if ((revents & POLLOUT) != 0) WriteKeys();
         if ((terminal_events & POLLIN) != 0 && (revents & (POLLIN | POLLHUP | POLLERR)) != 0) {
           ReadOutput();
         }
       }
+      if (key_pipe >= 0 && fds[key_pipe].revents != 0) WriteKeys();
       if (keys >= 0 && fds[keys].revents != 0) ReadKeys();
     }
     SendEndOfInput();
-    const bool silent = !program_running_ && master_open_ && to_user_.empty() &&
-                        Clock::now() - last_output_ >= kQuietAfterEnd;
-    if (silent) master_open_ = false;
+    if (lingering) Linger(Clock::now() - started);
   }
+  CloseKeyPipe();
   return std::move(end_);
 }
 
@@ -145,24 +160,23 @@ bool Loop::Done() const {
 }
 
 int Loop::Timeout() const {
-  if (!program_running_ && master_open_) {
-    auto left =
-        std::chrono::duration_cast<milliseconds>(last_output_ + kQuietAfterEnd - Clock::now());
-    return static_cast<int>(std::max<milliseconds::rep>(left.count(), 0) + 1);
+  if (!program_running_ && ReadsOutput()) {
+    return static_cast<int>(std::chrono::ceil<milliseconds>(linger_left_).count());
   }
   const bool end_waits = !input_open_ && !end_sent_ && to_program_.empty() && master_open_;
   return end_waits ? static_cast<int>(kModeRecheck.count()) : -1;
 }
 
 bool Loop::WantKeys() const {
-  return input_open_ && program_running_ && master_open_ && to_program_.size() < kBufferLimit;
+  return input_open_ && program_running_ && (KeysPiped() || master_open_) &&
+         to_program_.size() < kBufferLimit;
 }
 
 void Loop::ReadKeys() {
   char buffer[4096];
   const ssize_t n = read(STDIN_FILENO, buffer, sizeof buffer);
   if (n > 0) {
-    input_.Add(std::string_view(buffer, static_cast<std::size_t>(n)), ProgramMode(), to_program_);
+    input_.Add(std::string_view(buffer, static_cast<std::size_t>(n)), KeysMode(), to_program_);
     return;
   }
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
@@ -170,14 +184,14 @@ void Loop::ReadKeys() {
 }
 
 void Loop::WriteKeys() {
-  if (to_program_.empty()) return;
-  const ssize_t n = write(master_, to_program_.data(), to_program_.size());
+  if (to_program_.empty() || keys_ < 0) return;
+  const ssize_t n = signals::WriteWithoutSigpipe(keys_, to_program_.data(), to_program_.size());
   if (n > 0) {
     to_program_.erase(0, static_cast<std::size_t>(n));
     return;
   }
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
-  StopInput();  // the terminal has been closed: no one reads keys any more
+  StopInput();  // the terminal or the pipe has been closed: no one reads keys any more
 }
 
 bool Loop::ReadOutput() {
@@ -186,13 +200,12 @@ bool Loop::ReadOutput() {
   if (n > 0) {
     from_program_.append(buffer, static_cast<std::size_t>(n));
     to_utf8_.Convert(from_program_, to_user_);
-    last_output_ = Clock::now();
     return true;
   }
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return false;
   // EIO (or end of file): the program, and whatever it started, have closed the terminal.
   master_open_ = false;
-  StopInput();
+  if (!KeysPiped()) StopInput();
   return false;
 }
 
@@ -202,7 +215,6 @@ void Loop::WriteOutput() {
   const ssize_t n = write(STDOUT_FILENO, to_user_.data(), size);
   if (n > 0) {
     to_user_.erase(0, static_cast<std::size_t>(n));
-    if (!program_running_) last_output_ = Clock::now();
     return;
   }
   if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
@@ -211,14 +223,33 @@ void Loop::WriteOutput() {
 }
 
 void Loop::SendEndOfInput() {
-  if (input_open_ || end_sent_ || !to_program_.empty() || !master_open_) return;
-  end_sent_ = input_.End(ProgramMode(), to_program_);
+  if (input_open_ || end_sent_ || !to_program_.empty()) return;
+  if (KeysPiped()) {
+    CloseKeyPipe();  // the program reads the end of its input
+    end_sent_ = true;
+  } else if (master_open_) {
+    end_sent_ = input_.End(ProgramMode(), to_program_);
+  }
 }
 
 void Loop::StopInput() {
   input_open_ = false;
   end_sent_ = true;
   to_program_.clear();
+  CloseKeyPipe();
+}
+
+void Loop::CloseKeyPipe() {
+  if (!KeysPiped() || keys_ < 0) return;
+  close(keys_);
+  keys_ = -1;
+}
+
+// After the program's end its terminal is read only for so long: a process the program left
+// on it, writing on, would otherwise keep cp866term running.
+void Loop::Linger(Clock::duration reading) {
+  linger_left_ -= reading;
+  if (linger_left_ <= Clock::duration::zero()) master_open_ = false;
 }
 
 void Loop::OnSignals() {
@@ -247,7 +278,6 @@ void Loop::CheckProgram() {
     } else {
       program_running_ = false;
       end_.wait_status = status;
-      last_output_ = Clock::now();
       StopInput();
     }
   }
@@ -300,7 +330,8 @@ termios Loop::ProgramMode() const {
 
 }  // namespace
 
-RelayEnd Relay(int master, pid_t program, runtime::CodePageConverter to_utf8, ProgramInput input) {
-  Loop loop(master, program, std::move(to_utf8), std::move(input));
+RelayEnd Relay(const ProgramSession& session, runtime::CodePageConverter to_utf8,
+               ProgramInput input) {
+  Loop loop(session, std::move(to_utf8), std::move(input));
   return loop.Run();
 }

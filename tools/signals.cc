@@ -115,6 +115,24 @@ void ResetForProgram() {
   }
 }
 
+ssize_t WriteWithoutSigpipe(int fd, const void* data, std::size_t size) {
+  sigset_t pipe_only, previous;
+  sigemptyset(&pipe_only);
+  sigaddset(&pipe_only, SIGPIPE);
+  sigprocmask(SIG_BLOCK, &pipe_only, &previous);
+  const ssize_t written = write(fd, data, size);
+  const int error = errno;
+  // The write raised SIGPIPE, blocked: take it before it is unblocked and delivered.
+  if (written < 0 && error == EPIPE && sigismember(&previous, SIGPIPE) == 0) {
+    const timespec now{0, 0};
+    while (sigtimedwait(&pipe_only, nullptr, &now) < 0 && errno == EINTR) {
+    }
+  }
+  sigprocmask(SIG_SETMASK, &previous, nullptr);
+  errno = error;
+  return written;
+}
+
 void StopSelf() {
   if (!changed[SIGTSTP]) return;
   struct sigaction stop {

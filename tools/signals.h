@@ -12,6 +12,9 @@
 #pragma once
 
 #include <signal.h>
+#include <sys/types.h>
+
+#include <cstddef>
 
 namespace signals {
 
@@ -38,6 +41,11 @@ void SetMask(const sigset_t& mask);
 // In the program's process, before it runs: every signal cp866term handles gets its default
 // action again.
 void ResetForProgram();
+
+// Writes as write(2) does, except that a write to a pipe whose reader has gone only fails with
+// EPIPE: its SIGPIPE is taken back, so that it does not end cp866term as a SIGPIPE from
+// standard output does.
+ssize_t WriteWithoutSigpipe(int fd, const void* data, std::size_t size);
 
 // Stops cp866term as SIGTSTP does by default and returns once it is continued. When its
 // process group has no shell to stop for (an orphaned group), the system ignores the stop and

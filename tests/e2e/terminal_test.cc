@@ -4,23 +4,16 @@
 // end the run. Also: with standard output on a pipe, output larger than the console buffer
 // still arrives whole at exit.
 #include <gtest/gtest.h>
-#include <poll.h>
-#include <pty.h>
-#include <signal.h>
-#include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <cerrno>
 #include <chrono>
 #include <cstdio>
-#include <cstring>
-#include <iostream>
 #include <string>
 #include <string_view>
-#include <thread>
 
 #include "runtime/cp866.h"
+#include "tests/support/pseudo_terminal.h"
 #include "tests/support/run_program.h"
 #include "tests/support/test_files.h"
 
@@ -28,7 +21,6 @@ namespace {
 
 using namespace std::chrono_literals;
 using runtime::Cp866;
-using Clock = std::chrono::steady_clock;
 
 constexpr auto kWaitLimit = 10s;
 
@@ -64,142 +56,37 @@ std::string Show(const std::string& bytes) {
   return shown;
 }
 
-// The program running on the slave side of a pseudo-terminal; the test types on the master
-// side and reads what appears on the screen.
-class TerminalRun {
+// Line mode without echo, so the screen holds only what the program writes; no output
+// processing, so the program's CR LF arrives as written.
+termios LineModeWithoutEcho() {
+  termios mode{};
+  mode.c_iflag = 0;
+  mode.c_oflag = 0;
+  mode.c_cflag = CS8 | CREAD | CLOCAL;
+  mode.c_lflag = ICANON;
+  for (cc_t& c : mode.c_cc) c = _POSIX_VDISABLE;
+  mode.c_cc[VEOF] = 4;  // Ctrl-D
+  mode.c_cc[VERASE] = 0x7F;
+  mode.c_cc[VKILL] = 0x15;
+  mode.c_cc[VMIN] = 1;
+  mode.c_cc[VTIME] = 0;
+  cfsetispeed(&mode, B38400);
+  cfsetospeed(&mode, B38400);
+  return mode;
+}
+
+// createst in dir on a terminal of 25 by 80 in line mode; the test types and reads the screen.
+class TerminalRun : public testing_support::PseudoTerminal {
  public:
-  explicit TerminalRun(const std::string& dir) {
-    // Line mode without echo, so the screen holds only what the program writes; no output
-    // processing, so the program's CR LF arrives as written.
-    termios mode{};
-    mode.c_iflag = 0;
-    mode.c_oflag = 0;
-    mode.c_cflag = CS8 | CREAD | CLOCAL;
-    mode.c_lflag = ICANON;
-    for (cc_t& c : mode.c_cc) c = _POSIX_VDISABLE;
-    mode.c_cc[VEOF] = 4;  // Ctrl-D
-    mode.c_cc[VERASE] = 0x7F;
-    mode.c_cc[VKILL] = 0x15;
-    mode.c_cc[VMIN] = 1;
-    mode.c_cc[VTIME] = 0;
-    cfsetispeed(&mode, B38400);
-    cfsetospeed(&mode, B38400);
-    winsize size{};
-    size.ws_row = 25;
-    size.ws_col = 80;
-
-    std::fflush(stdout);
-    std::cout.flush();
-    const std::string& program = testing_support::CreatestPath();
-    pid_ = forkpty(&master_, nullptr, &mode, &size);
-    if (pid_ == 0) {
-      if (chdir(dir.c_str()) != 0) _exit(126);
-      execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    if (pid_ < 0) ADD_FAILURE() << "forkpty: " << std::strerror(errno);
-  }
-
-  ~TerminalRun() {
-    if (pid_ > 0 && !reaped_) {
-      kill(pid_, SIGKILL);
-      Reap();
-    }
-    if (master_ >= 0) close(master_);
-  }
-
-  TerminalRun(const TerminalRun&) = delete;
-  TerminalRun& operator=(const TerminalRun&) = delete;
-
-  bool started() const { return pid_ > 0; }
-  const std::string& screen() const { return screen_; }
-
-  // Reads until the screen ends with expected (everything written so far); false when that
-  // does not happen within the wait limit or the screen stops matching it.
-  bool WaitForScreen(const std::string& expected) {
-    auto deadline = Clock::now() + kWaitLimit;
-    while (screen_.size() < expected.size()) {
-      if (screen_ != expected.substr(0, screen_.size())) return false;
-      if (!ReadSome(deadline)) return false;
-    }
-    return screen_ == expected;
-  }
-
-  // Reads until the program closes the terminal (EIO, or end of file); false on timeout.
-  bool WaitForEnd() {
-    auto deadline = Clock::now() + kWaitLimit;
-    while (!closed_) {
-      if (!ReadSome(deadline)) return closed_;
-    }
-    return true;
-  }
-
-  // Whether the program writes nothing for the given time and keeps the terminal open: it is
-  // waiting for a key.
-  bool StaysQuiet(std::chrono::milliseconds time) {
-    std::size_t before = screen_.size();
-    auto deadline = Clock::now() + time;
-    while (Clock::now() < deadline && !closed_) ReadSome(deadline);
-    return screen_.size() == before && !closed_;
-  }
-
-  void Type(std::string_view keys) {
-    while (!keys.empty()) {
-      ssize_t n = write(master_, keys.data(), keys.size());
-      if (n < 0 && errno == EINTR) continue;
-      ASSERT_GT(n, 0) << "cannot type on the terminal: " << std::strerror(errno);
-      keys.remove_prefix(static_cast<std::size_t>(n));
-    }
-  }
-
-  // Waits for the program to end and returns its exit status; -1 when it was killed or did
-  // not end within the wait limit.
-  int Reap() {
-    auto deadline = Clock::now() + kWaitLimit;
-    int wstatus = 0;
-    while (true) {
-      pid_t done = waitpid(pid_, &wstatus, WNOHANG);
-      if (done == pid_) break;
-      if (done < 0 && errno != EINTR) return -1;
-      if (Clock::now() > deadline) {
-        kill(pid_, SIGKILL);
-        while (waitpid(pid_, &wstatus, 0) < 0 && errno == EINTR) {
-        }
-        reaped_ = true;
-        return -1;
-      }
-      std::this_thread::sleep_for(5ms);
-    }
-    reaped_ = true;
-    return WIFEXITED(wstatus) ? WEXITSTATUS(wstatus) : -1;
-  }
+  explicit TerminalRun(const std::string& dir)
+      : PseudoTerminal(&kMode, 25, 80, [&dir] {
+          const std::string& program = testing_support::CreatestPath();
+          if (chdir(dir.c_str()) != 0) _exit(126);
+          execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+        }) {}
 
  private:
-  // One read from the master; false on timeout or once the terminal is closed.
-  bool ReadSome(Clock::time_point deadline) {
-    if (closed_ || master_ < 0) return false;
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    if (left.count() <= 0) return false;
-    pollfd fd{master_, POLLIN, 0};
-    int ready = poll(&fd, 1, static_cast<int>(left.count()));
-    if (ready < 0) return errno == EINTR;
-    if (ready == 0) return false;
-    char buffer[4096];
-    ssize_t n = read(master_, buffer, sizeof buffer);
-    if (n > 0) {
-      screen_.append(buffer, static_cast<std::size_t>(n));
-      return true;
-    }
-    if (n < 0 && errno == EINTR) return true;
-    closed_ = true;  // EIO once the program has closed its side, or end of file
-    return false;
-  }
-
-  pid_t pid_ = -1;
-  int master_ = -1;
-  bool reaped_ = false;
-  bool closed_ = false;
-  std::string screen_;
+  static inline const termios kMode = LineModeWithoutEcho();
 };
 
 // Three questions; the second has no options. Answering 2 and 1 gives Wild 3 and Calm 3:
@@ -252,17 +139,18 @@ TEST_F(TerminalTest, EveryPromptIsOnScreenBeforeTheKeyAndThePauseTakesTheLineBre
   TerminalRun run(dir_.path());
   ASSERT_TRUE(run.started());
   std::string expected = FirstQuestion();
-  ASSERT_TRUE(run.WaitForScreen(expected)) << Show(run.screen());
+  ASSERT_TRUE(run.WaitForScreen(expected, kWaitLimit)) << Show(run.screen());
   run.Type("2\n");
   expected += SecondAndThirdQuestions();
-  ASSERT_TRUE(run.WaitForScreen(expected)) << Show(run.screen());
+  ASSERT_TRUE(run.WaitForScreen(expected, kWaitLimit)) << Show(run.screen());
   // The line break of the last answer is still unread: the pause takes it and the totals
   // follow without another key.
   run.Type("1\n");
   expected += VerdictScreen() + Totals();
-  EXPECT_TRUE(run.WaitForEnd()) << "the program did not end; screen:\n" << Show(run.screen());
+  EXPECT_TRUE(run.WaitForEnd(kWaitLimit)) << "the program did not end; screen:\n"
+                                          << Show(run.screen());
   EXPECT_EQ(run.screen(), expected) << Show(run.screen());
-  EXPECT_EQ(run.Reap(), 0);
+  EXPECT_EQ(run.Reap(kWaitLimit), 0);
 }
 
 // The last answer typed with Ctrl-D instead of Enter hands the program the key alone: nothing
@@ -271,20 +159,21 @@ TEST_F(TerminalTest, WithNothingLeftUnreadThePauseWaitsForOneMoreKey) {
   TerminalRun run(dir_.path());
   ASSERT_TRUE(run.started());
   std::string expected = FirstQuestion();
-  ASSERT_TRUE(run.WaitForScreen(expected)) << Show(run.screen());
+  ASSERT_TRUE(run.WaitForScreen(expected, kWaitLimit)) << Show(run.screen());
   run.Type("2\n");
   expected += SecondAndThirdQuestions();
-  ASSERT_TRUE(run.WaitForScreen(expected)) << Show(run.screen());
+  ASSERT_TRUE(run.WaitForScreen(expected, kWaitLimit)) << Show(run.screen());
   run.Type("1\x04");
   expected += VerdictScreen();
-  ASSERT_TRUE(run.WaitForScreen(expected)) << Show(run.screen());
+  ASSERT_TRUE(run.WaitForScreen(expected, kWaitLimit)) << Show(run.screen());
   EXPECT_TRUE(run.StaysQuiet(300ms)) << "the totals did not wait for a key:\n"
                                      << Show(run.screen());
   run.Type("x\x04");
   expected += Totals();
-  EXPECT_TRUE(run.WaitForEnd()) << "the program did not end; screen:\n" << Show(run.screen());
+  EXPECT_TRUE(run.WaitForEnd(kWaitLimit)) << "the program did not end; screen:\n"
+                                          << Show(run.screen());
   EXPECT_EQ(run.screen(), expected) << Show(run.screen());
-  EXPECT_EQ(run.Reap(), 0);
+  EXPECT_EQ(run.Reap(kWaitLimit), 0);
 }
 
 // Escape, or Ctrl-D on an empty line, while the third question waits for its key: what is
@@ -296,14 +185,15 @@ TEST_F(TerminalTest, EscapeOrEndOfInputEndsTheRunQuietly) {
     TerminalRun run(dir_.path());
     ASSERT_TRUE(run.started());
     std::string expected = FirstQuestion();
-    ASSERT_TRUE(run.WaitForScreen(expected)) << Show(run.screen());
+    ASSERT_TRUE(run.WaitForScreen(expected, kWaitLimit)) << Show(run.screen());
     run.Type("1\n");
     expected += SecondAndThirdQuestions();
-    ASSERT_TRUE(run.WaitForScreen(expected)) << Show(run.screen());
+    ASSERT_TRUE(run.WaitForScreen(expected, kWaitLimit)) << Show(run.screen());
     run.Type(ending);
-    EXPECT_TRUE(run.WaitForEnd()) << "the program did not end; screen:\n" << Show(run.screen());
+    EXPECT_TRUE(run.WaitForEnd(kWaitLimit)) << "the program did not end; screen:\n"
+                                            << Show(run.screen());
     EXPECT_EQ(run.screen(), expected) << Show(run.screen());
-    EXPECT_EQ(run.Reap(), 0);
+    EXPECT_EQ(run.Reap(kWaitLimit), 0);
   }
 }
 

@@ -85,6 +85,9 @@ TEST(CodePageTest, CharactersCodePage866LacksAndInvalidBytesAreDropped) {
       {"\xC0\x80", "", 2},          // an overlong NUL
       {"\xED\xA0\x80", "", 3},      // a surrogate
       {"\xF4\x90\x80\x80", "", 4},  // beyond U+10FFFF
+      {"\xE0\x80\x80", "", 3},      // an overlong three-byte form
+      {"\xF0\x80\x80\x80", "", 4},  // an overlong four-byte form
+      {"\xF4\x8F\xBF\xBF", "", 1},  // U+10FFFF, well formed: one character
       {"\xE2\x82:", ":", 1},        // a character cut short by another
       {"1\xF8", "1", 1},            // a byte that begins no character, last
   };
@@ -110,6 +113,42 @@ TEST(CodePageTest, AnIncompleteCharacterWaitsForItsOtherBytes) {
   EXPECT_EQ(converter.Convert(pending, output), 0u);
   EXPECT_EQ(output, "ab!\x86");
   EXPECT_EQ(pending, "");
+}
+
+// At the end of a piece, the start of a character that can still be completed waits; bytes
+// that no later byte could complete are dropped at once, each unit counted.
+TEST(CodePageTest, OnlyAStartThatCanBeCompletedWaits) {
+  struct Case {
+    std::string piece;
+    std::string output;
+    std::string pending;  // what stays for the next piece
+    std::size_t dropped;
+  };
+  const Case cases[] = {
+      {"a\xD0", "a", "\xD0", 0},
+      {"a\xE2\x82", "a", "\xE2\x82", 0},
+      {"a\xE0\xA0", "a", "\xE0\xA0", 0},
+      {"a\xE0\x9F", "a", "", 2},
+      {"a\xED\x9F", "a", "\xED\x9F", 0},
+      {"a\xED\xA0", "a", "", 2},
+      {"a\xF0\x90\x80", "a", "\xF0\x90\x80", 0},
+      {"a\xF0\x8F", "a", "", 2},
+      {"a\xF4\x8F", "a", "\xF4\x8F", 0},
+      {"a\xF4\x90", "a", "", 2},
+      {"a\xF5", "a", "", 1},
+      {"a\x80", "a", "", 1},
+      {"a\xC1", "a", "", 1},
+      {"a\xE2\x82z", "az", "", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::PrintToString(c.piece));
+    CodePageConverter converter = Open(Conversion::kUtf8ToCp866);
+    std::string pending = c.piece;
+    std::string output;
+    EXPECT_EQ(converter.Convert(pending, output), c.dropped);
+    EXPECT_EQ(output, c.output);
+    EXPECT_EQ(pending, c.pending);
+  }
 }
 
 // Wherever a stream is cut into pieces, the result is the same as converting it whole.
