@@ -20,12 +20,19 @@ void* FailedDescriptor() {
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";  // U+FFFD
 
 const char* IconvName(Conversion conversion, bool target) {
-  const bool to_utf8 = conversion == Conversion::kCp866ToUtf8;
-  return to_utf8 == target ? "UTF-8" : "CP866";
+  switch (conversion) {
+    case Conversion::kCp866ToUtf8:
+      return target ? "UTF-8" : "CP866";
+    case Conversion::kUtf8ToCp866:
+      return target ? "CP866" : "UTF-8";
+    case Conversion::kCp1251ToUtf8:
+      return target ? "UTF-8" : "CP1251";
+  }
+  return "";
 }
 
-// The UTF-8 form of each byte of code page 866.
-struct Cp866Table {
+// The UTF-8 form of each byte of a single-byte code page.
+struct ByteTable {
   struct Entry {
     char bytes[4];
     std::uint8_t size;
@@ -33,9 +40,9 @@ struct Cp866Table {
   std::array<Entry, 256> entries;
 };
 
-Cp866Table BuildTable() {
-  Cp866Table table{};
-  std::optional<CodePageConverter> converter = CodePageConverter::Open(Conversion::kCp866ToUtf8);
+ByteTable BuildTable(Conversion conversion) {
+  ByteTable table{};
+  std::optional<CodePageConverter> converter = CodePageConverter::Open(conversion);
   for (unsigned byte = 0; byte < 256; ++byte) {
     std::string utf8;
     if (converter) {
@@ -45,7 +52,7 @@ Cp866Table BuildTable() {
       utf8 = byte < 0x80 ? std::string(1, static_cast<char>(byte)) : std::string(kReplacement);
     }
     if (utf8.size() > sizeof table.entries[byte].bytes) utf8 = kReplacement;
-    Cp866Table::Entry& entry = table.entries[byte];
+    ByteTable::Entry& entry = table.entries[byte];
     utf8.copy(entry.bytes, utf8.size());
     entry.size = static_cast<std::uint8_t>(utf8.size());
   }
@@ -78,7 +85,7 @@ CodePageConverter& CodePageConverter::operator=(CodePageConverter&& other) noexc
 }
 
 std::size_t CodePageConverter::Convert(std::string& pending, std::string& output) {
-  const bool from_utf8 = conversion_ == Conversion::kUtf8ToCp866;
+  const bool from_utf8 = conversion_ == Conversion::kUtf8ToCp866;  // else to UTF-8
   std::size_t dropped = 0;
   char* in = pending.data();
   std::size_t in_left = pending.size();
@@ -114,15 +121,37 @@ std::size_t CodePageConverter::Convert(std::string& pending, std::string& output
   return dropped;
 }
 
-std::string Cp866ToUtf8(std::string_view cp866) {
-  static const Cp866Table table = BuildTable();
+namespace {
+
+std::string ThroughTable(const ByteTable& table, std::string_view bytes) {
   std::string utf8;
-  utf8.reserve(cp866.size() * 2);
-  for (char c : cp866) {
-    const Cp866Table::Entry& entry = table.entries[static_cast<unsigned char>(c)];
+  utf8.reserve(bytes.size() * 2);
+  for (char c : bytes) {
+    const ByteTable::Entry& entry = table.entries[static_cast<unsigned char>(c)];
     utf8.append(entry.bytes, entry.size);
   }
   return utf8;
+}
+
+}  // namespace
+
+std::string Cp866ToUtf8(std::string_view cp866) {
+  static const ByteTable table = BuildTable(Conversion::kCp866ToUtf8);
+  return ThroughTable(table, cp866);
+}
+
+std::string Cp1251ToUtf8(std::string_view cp1251) {
+  static const ByteTable table = BuildTable(Conversion::kCp1251ToUtf8);
+  return ThroughTable(table, cp1251);
+}
+
+std::string Utf8ToCp866(std::string_view utf8) {
+  std::string cp866;
+  std::optional<CodePageConverter> converter = CodePageConverter::Open(Conversion::kUtf8ToCp866);
+  if (!converter) return cp866;
+  std::string pending(utf8);
+  converter->Convert(pending, cp866);
+  return cp866;
 }
 
 }  // namespace runtime

@@ -18,6 +18,7 @@ namespace runtime {
 enum class Conversion {
   kCp866ToUtf8,
   kUtf8ToCp866,
+  kCp1251ToUtf8,  // code page 1251, which Windows uses for Cyrillic
 };
 
 // Converts a stream of text in one direction, in pieces as they arrive. Owns one iconv
@@ -56,5 +57,13 @@ class CodePageConverter {
 // from iconv once per process; should the system be unable to convert code page 866, bytes
 // 0..127 stay as they are and every other byte becomes U+FFFD.
 std::string Cp866ToUtf8(std::string_view cp866);
+
+// The same for a text in code page 1251.
+std::string Cp1251ToUtf8(std::string_view cp1251);
+
+// Returns a whole text in UTF-8 converted to code page 866: characters it lacks, bytes that
+// are not UTF-8 and an incomplete character at the end are dropped. Empty when the system
+// cannot convert code page 866.
+std::string Utf8ToCp866(std::string_view utf8);
 
 }  // namespace runtime

@@ -56,7 +56,7 @@ bool Load(const ReadDataFile& read, CheckResult& result) {
 
   if (!ReadFile(DataFile::kStats, read, result)) return false;
   const SourceText& stat_text = result.files.texts[0];
-  StatFileCheck stats(stat_text, result.files.shown[0], out);
+  StatFileCheck stats(stat_text, result.files.shown[0], out, result.files.encodings[0]);
   try {
     Watching watching(&stats, nullptr);
     creast_u::LoadCreatureStats(stat_text.image());
@@ -69,7 +69,7 @@ bool Load(const ReadDataFile& read, CheckResult& result) {
 
   if (!ReadFile(DataFile::kQuestions, read, result)) return false;
   const SourceText& question_text = result.files.texts[1];
-  QuestionFileCheck questions(question_text, result.files.shown[1], out);
+  QuestionFileCheck questions(question_text, result.files.shown[1], out, result.files.encodings[1]);
   try {
     Watching watching(nullptr, &questions);
     creaques::LoadQuestions(question_text.image());

@@ -23,8 +23,6 @@
 
 namespace checker {
 
-enum class DataFile : uint8_t { kStats = 0, kQuestions = 1 };
-
 enum class Severity : uint8_t { kNote, kWarning, kError };
 
 // What a diagnostic is about: diagnostics of one cause in one file are capped together.
@@ -110,6 +108,9 @@ struct Diagnostic {
 struct DataFiles {
   std::array<std::string, 2> shown;  // by DataFile
   std::array<SourceText, 2> texts;   // by DataFile; empty when the file could not be read
+  // By DataFile: the encoding it was found written in (kNone for code page 866), in which its
+  // names and texts are shown.
+  std::array<ForeignEncoding, 2> encodings{};
 };
 
 class DiagnosticList {

@@ -59,6 +59,7 @@ ForeignEncoding EncodingWatch::Look(std::string_view text, uint64_t at) {
   ForeignEncoding found = GuessEncoding(text);
   if (warned_ || found == ForeignEncoding::kNone) return found;
   warned_ = true;
+  found_ = found;
   const std::string file = ShellWord(path_);
   const std::string converted = ShellWord(path_ + ".cp866");
   out_.Report(Cause::kForeignEncoding, Place{file_, at},

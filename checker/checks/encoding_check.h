@@ -17,8 +17,6 @@
 
 namespace checker {
 
-enum class ForeignEncoding : uint8_t { kNone, kUtf8, kCp1251 };
-
 // The encoding that text seems to be written in, when it is not code page 866.
 ForeignEncoding GuessEncoding(std::string_view text);
 
@@ -26,9 +24,9 @@ ForeignEncoding GuessEncoding(std::string_view text);
 // another encoding, with the command that converts the file.
 class EncodingWatch {
  public:
-  // path: the file as the diagnostics name it.
-  EncodingWatch(DataFile file, std::string path, DiagnosticList& out)
-      : file_(file), path_(std::move(path)), out_(out) {}
+  // path: the file as the diagnostics name it; found is set to the encoding it warned about.
+  EncodingWatch(DataFile file, std::string path, DiagnosticList& out, ForeignEncoding& found)
+      : file_(file), path_(std::move(path)), out_(out), found_(found) {}
 
   // Looks at a name or text written at offset at; returns the encoding it seems to be in.
   ForeignEncoding Look(std::string_view text, uint64_t at);
@@ -37,6 +35,7 @@ class EncodingWatch {
   DataFile file_;
   std::string path_;
   DiagnosticList& out_;
+  ForeignEncoding& found_;
   bool warned_ = false;
 };
 

@@ -74,7 +74,7 @@ bool MixesLetters(std::string_view text) {
   return counts.latin > 0 && counts.cyrillic > 0;
 }
 
-Message MixedLetters(std::string_view text, uint64_t column) {
+Message MixedLetters(DataFile file, std::string_view text, uint64_t column) {
   const LetterCounts counts = CountLetters(text);
   if (counts.latin == 0 || counts.cyrillic == 0) return {};
   const bool name_latin = counts.latin <= counts.cyrillic;
@@ -88,7 +88,8 @@ Message MixedLetters(std::string_view text, uint64_t column) {
     const auto c = static_cast<uint8_t>(text[i]);
     if (!(name_latin ? IsLatinLetter(c) : IsCyrillicLetter(c))) continue;
     if (k > 0) text_out += k + 1 == named && named == odd ? " and " : ", ";
-    text_out += "the " + Quoted(text.substr(i, 1)) + " at column " + std::to_string(column + i);
+    text_out +=
+        "the " + Quoted(file, text.substr(i, 1)) + " at column " + std::to_string(column + i);
     ++k;
   }
   if (named < odd) text_out += " and " + std::to_string(odd - named) + " more";

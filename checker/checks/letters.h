@@ -32,6 +32,6 @@ bool MixesLetters(std::string_view text);
 // fewer of, with their columns (column is that of the text's first byte), e.g. "the 'o' at
 // column 13 is a Latin letter" or "the 'C' at column 3 and the 'p' at column 6 are Latin
 // letters"; empty when text does not mix them. Only the letters it names take memory.
-Message MixedLetters(std::string_view text, uint64_t column);
+Message MixedLetters(DataFile file, std::string_view text, uint64_t column);
 
 }  // namespace checker

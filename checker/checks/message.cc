@@ -3,16 +3,16 @@
 namespace checker {
 namespace {
 
-Message Between(char mark, std::string_view bytes) {
+Message Between(char mark, DataFile file, std::string_view bytes) {
   const std::string quote(1, mark);
-  if (bytes.size() <= kLongestQuote) return quote + Message::Data(bytes) + quote;
-  return quote + Message::Data(bytes.substr(0, kLongestQuote - 3)) + "..." + quote;
+  if (bytes.size() <= kLongestQuote) return quote + Message::Data(file, bytes) + quote;
+  return quote + Message::Data(file, bytes.substr(0, kLongestQuote - 3)) + "..." + quote;
 }
 
 }  // namespace
 
-Message Quoted(std::string_view bytes) { return Between('\'', bytes); }
+Message Quoted(DataFile file, std::string_view bytes) { return Between('\'', file, bytes); }
 
-Message DoubleQuoted(std::string_view bytes) { return Between('"', bytes); }
+Message DoubleQuoted(DataFile file, std::string_view bytes) { return Between('"', file, bytes); }
 
 }  // namespace checker

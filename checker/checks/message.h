@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -14,24 +15,33 @@
 
 namespace checker {
 
+// The two data files.
+enum class DataFile : uint8_t { kStats = 0, kQuestions = 1 };
+
+// The encoding a data file is written in, when it is not code page 866.
+enum class ForeignEncoding : uint8_t { kNone, kUtf8, kCp1251 };
+
 class Message {
  public:
   // A run of the message: creacheck's words (ASCII), or bytes from a data file.
   struct Piece {
     bool from_data = false;
+    DataFile file = DataFile::kStats;  // the file the bytes come from
     std::string bytes;
     bool operator==(const Piece&) const = default;
   };
 
   Message() = default;
   // creacheck's own words.
-  Message(std::string words) { Append(Piece{false, std::move(words)}); }  // NOLINT: implicit
-  Message(const char* words) : Message(std::string(words)) {}             // NOLINT: implicit
+  Message(std::string words) {  // NOLINT: implicit
+    Append(Piece{false, DataFile::kStats, std::move(words)});
+  }
+  Message(const char* words) : Message(std::string(words)) {}  // NOLINT: implicit
 
   // Bytes from a data file, as they are stored.
-  static Message Data(std::string_view bytes) {
+  static Message Data(DataFile file, std::string_view bytes) {
     Message message;
-    message.Append(Piece{true, std::string(bytes)});
+    message.Append(Piece{true, file, std::string(bytes)});
     return message;
   }
 
@@ -58,7 +68,8 @@ class Message {
   // Adds piece, joining it to the last one when both are of one kind.
   void Append(Piece piece) {
     if (piece.bytes.empty()) return;
-    if (!pieces_.empty() && pieces_.back().from_data == piece.from_data) {
+    if (!pieces_.empty() && pieces_.back().from_data == piece.from_data &&
+        pieces_.back().file == piece.file) {
       pieces_.back().bytes += piece.bytes;
     } else {
       pieces_.push_back(std::move(piece));
@@ -72,7 +83,7 @@ class Message {
 // kLongestQuote are left out, with "..." in their place, so that a runaway word does not fill
 // the screen.
 inline constexpr std::size_t kLongestQuote = 60;
-Message Quoted(std::string_view bytes);
-Message DoubleQuoted(std::string_view bytes);
+Message Quoted(DataFile file, std::string_view bytes);
+Message DoubleQuoted(DataFile file, std::string_view bytes);
 
 }  // namespace checker

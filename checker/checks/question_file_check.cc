@@ -27,11 +27,12 @@ std::string TableFull(int32_t capacity, const char* entries) {
 
 }  // namespace
 
-QuestionFileCheck::QuestionFileCheck(const SourceText& text, std::string path, DiagnosticList& out)
+QuestionFileCheck::QuestionFileCheck(const SourceText& text, std::string path, DiagnosticList& out,
+                                     ForeignEncoding& encoding)
     : text_(text),
       bytes_(text.bytes()),
       out_(out),
-      encoding_(DataFile::kQuestions, std::move(path), out) {}
+      encoding_(DataFile::kQuestions, std::move(path), out, encoding) {}
 
 namespace {
 
@@ -191,7 +192,7 @@ void QuestionFileCheck::CheckMissingQuote(const Quoting& q, const std::string_vi
   if (shown != nullptr) {
     std::string_view as_shown = *shown;
     if (!as_shown.empty() && as_shown.front() == '"') as_shown.remove_prefix(1);
-    text += "and createst shows it as " + DoubleQuoted(as_shown);
+    text += "and createst shows it as " + DoubleQuoted(DataFile::kQuestions, as_shown);
   } else {
     text += "and createst skips all of it";
   }
@@ -231,7 +232,8 @@ void QuestionFileCheck::CheckQuoting(uint64_t at, uint64_t end, const std::strin
   if (q.closed_at > at && IsControl(static_cast<uint8_t>(bytes_[q.closed_at - 1])) &&
       end - 1 > q.closed_at && !runtime::IsBlank(bytes_[end - 1])) {
     ReportWith(Cause::kGluedAfterQuote, end - 1, [&] {
-      return "quoted text ends with a line break, so " + Quoted(bytes_.substr(end - 1, 1)) +
+      return "quoted text ends with a line break, so " +
+             Quoted(DataFile::kQuestions, bytes_.substr(end - 1, 1)) +
              " after the closing quote is glued to it";
     });
   }
@@ -247,8 +249,8 @@ void QuestionFileCheck::CheckText(std::string_view text, uint64_t text_at, const
     return;
   }
   ReportWith(Cause::kTextLooksMissing, text_at, [&] {
-    return std::string("the text of this ") + what + " is " + Quoted(text) + ", " + kind +
-           ": is the text missing?";
+    return std::string("the text of this ") + what + " is " + Quoted(DataFile::kQuestions, text) +
+           ", " + kind + ": is the text missing?";
   });
 }
 
@@ -324,11 +326,12 @@ void QuestionFileCheck::EffectValueRejected(uint64_t stat_at, int32_t stat, std:
                                             uint64_t value_at) {
   if (text.empty()) {
     out_.Report(Cause::kStatNameWithoutValue, At(stat_at),
-                "stat name " + Quoted(creast_u::Stats[stat].name) +
+                "stat name " + Quoted(DataFile::kStats, creast_u::Stats[stat].name) +
                     " has no value before the end of the file");
     return;
   }
-  out_.Report(Cause::kInvalidValue, At(value_at), Quoted(text) + " is not a valid integer value");
+  out_.Report(Cause::kInvalidValue, At(value_at),
+              Quoted(DataFile::kQuestions, text) + " is not a valid integer value");
 }
 
 void QuestionFileCheck::TokenSkipped(std::string_view token, uint64_t at, uint64_t end) {
@@ -341,8 +344,9 @@ void QuestionFileCheck::TokenSkipped(std::string_view token, uint64_t at, uint64
     std::string_view inside = token.substr(1);
     if (creast_u::FindStat(inside) >= 0) {
       ReportWith(Cause::kQuotedStatName, at, [&] {
-        return "quoted stat name " + DoubleQuoted(inside) + " is not recognised; write " +
-               Quoted(inside) + " without quotes";
+        return "quoted stat name " + DoubleQuoted(DataFile::kQuestions, inside) +
+               " is not recognised; write " + Quoted(DataFile::kQuestions, inside) +
+               " without quotes";
       });
     } else {
       Report(Cause::kQuotedTextOutside, at,
@@ -354,27 +358,32 @@ void QuestionFileCheck::TokenSkipped(std::string_view token, uint64_t at, uint64
   if (runtime::ParseInteger(token)) {
     if (previous == Previous::kUnknownWord) {
       ReportWith(Cause::kUnknownStatName, unknown_word_at_, [&] {
-        Message text = Quoted(unknown_word_) +
+        Message text = Quoted(DataFile::kQuestions, unknown_word_) +
                        " is not a stat name, so it and the number after it are skipped";
         if (int32_t s = ClosestStat(unknown_word_); s >= 0) {
-          text += "; did you mean " + Quoted(creast_u::Stats[s].name) + "?";
+          text += "; did you mean " + Quoted(DataFile::kStats, creast_u::Stats[s].name) + "?";
           if (MixesLetters(unknown_word_)) {
-            text += " (" + MixedLetters(unknown_word_, text_.At(unknown_word_at_).column) + ")";
+            text += " (" +
+                    MixedLetters(DataFile::kQuestions, unknown_word_,
+                                 text_.At(unknown_word_at_).column) +
+                    ")";
           }
         }
         return text;
       });
     } else if (previous == Previous::kOther) {
       ReportWith(Cause::kStrayNumber, at, [&] {
-        return "number " + Quoted(token) + " follows no stat name and is skipped";
+        return "number " + Quoted(DataFile::kQuestions, token) +
+               " follows no stat name and is skipped";
       });
     }
     return;
   }
   if (token.size() > 1 && (token.front() == '-' || token.front() == '?')) {
     ReportWith(Cause::kKeywordJoined, at, [&] {
-      return Quoted(token) + " is one word and is skipped; put a blank after " +
-             Quoted(token.substr(0, 1)) + " to start " +
+      return Quoted(DataFile::kQuestions, token) +
+             " is one word and is skipped; put a blank after " +
+             Quoted(DataFile::kQuestions, token.substr(0, 1)) + " to start " +
              (token.front() == '?' ? "a question" : "an option");
     });
     previous_ = Previous::kReported;

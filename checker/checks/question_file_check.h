@@ -32,8 +32,10 @@ struct StatementPlace {
 class QuestionFileCheck : public creaques::QuestionFileObserver {
  public:
   // text: the whole question file, as the loader reads it (it must outlive the check), and
-  // path its name in diagnostics; diagnostics go to out.
-  QuestionFileCheck(const SourceText& text, std::string path, DiagnosticList& out);
+  // path its name in diagnostics; diagnostics go to out, and the encoding it is found in to
+  // encoding.
+  QuestionFileCheck(const SourceText& text, std::string path, DiagnosticList& out,
+                    ForeignEncoding& encoding);
 
   void QuestionRead(uint64_t keyword_at, std::string_view text, uint64_t text_at,
                     uint64_t text_end) override;

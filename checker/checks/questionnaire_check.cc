@@ -75,9 +75,9 @@ void CheckEmptyOption(const Walk& walk, int32_t o, const QuestionFileCheck& ques
       walk.shown.empty_question >= 0 ? walk.shown.empty_question - 1 : QuestionCount - 1;
   for (int32_t q = question + 1; q <= last_shown; ++q) {
     if (!has_options[q]) continue;
-    diagnostic.notes.push_back(
-        Note{QuestionPlace(questions, q),
-             "question " + DoubleQuoted(Questions[q]) + " loses its options"});
+    diagnostic.notes.push_back(Note{
+        QuestionPlace(questions, q),
+        "question " + DoubleQuoted(DataFile::kQuestions, Questions[q]) + " loses its options"});
   }
   out.Add(Cause::kEmptyOption, diagnostic.place, std::move(diagnostic.text),
           std::move(diagnostic.notes));
@@ -98,7 +98,7 @@ void CheckEmptyTexts(const Walk& walk, const QuestionFileCheck& questions, Diagn
     for (int32_t q = walk.shown.empty_question + 1; q < QuestionCount; ++q) {
       diagnostic.notes.push_back(
           Note{QuestionPlace(questions, q),
-               "question " + DoubleQuoted(Questions[q]) + " is never shown"});
+               "question " + DoubleQuoted(DataFile::kQuestions, Questions[q]) + " is never shown"});
     }
     if (out.Wants(Cause::kEmptyQuestion, diagnostic.place)) {
       out.Add(Cause::kEmptyQuestion, diagnostic.place, std::move(diagnostic.text),
@@ -139,7 +139,7 @@ void CheckUnmoved(const Walk& walk, const StatFileCheck& stats, DiagnosticList& 
     for (int32_t c = 0; c < creast_u::CreatureCount; ++c) valued = valued || has_value(c, s);
     if (moved[s] || !valued) continue;
     out.Report(Cause::kStatNeverMoved, Place{DataFile::kStats, stats.StatFirstAt(s)},
-               "no option moves stat " + Quoted(creast_u::Stats[s].name) +
+               "no option moves stat " + Quoted(DataFile::kStats, creast_u::Stats[s].name) +
                    ", so creature values on it never count");
   }
   for (int32_t c = 0; c < creast_u::CreatureCount; ++c) {
@@ -148,7 +148,8 @@ void CheckUnmoved(const Walk& walk, const StatFileCheck& stats, DiagnosticList& 
       counts = counts || (moved[s] && has_value(c, s));
     if (counts) continue;
     out.Report(Cause::kCreatureNeverMoved, Place{DataFile::kStats, stats.CreatureFirstAt(c)},
-               "no option moves a stat of creature " + Quoted(creast_u::Creatures[c].name) +
+               "no option moves a stat of creature " +
+                   Quoted(DataFile::kStats, creast_u::Creatures[c].name) +
                    ", so it always scores 0 and is never dominant");
   }
 }
@@ -179,7 +180,7 @@ void CheckIdenticalOptions(const Walk& walk, const QuestionFileCheck& questions,
         if (out.Wants(Cause::kIdenticalOptions, OptionPlace(questions, o))) {
           out.Add(Cause::kIdenticalOptions, OptionPlace(questions, o),
                   "this option has the same effects as option " + std::to_string(k + 1) + ", " +
-                      DoubleQuoted(Options[earlier].text) +
+                      DoubleQuoted(DataFile::kQuestions, Options[earlier].text) +
                       ": the player's choice between them changes nothing",
                   {Note{OptionPlace(questions, earlier), "the option with the same effects"}});
         }

@@ -15,12 +15,13 @@ using creast_u::NoValue;
 using creast_u::StatGroups;
 using creast_u::Stats;
 
-StatFileCheck::StatFileCheck(const SourceText& text, std::string path, DiagnosticList& out)
+StatFileCheck::StatFileCheck(const SourceText& text, std::string path, DiagnosticList& out,
+                             ForeignEncoding& encoding)
     : text_(text),
       bytes_(text.bytes()),
       text_end_(std::min<uint64_t>(bytes_.find(static_cast<char>(runtime::kCtrlZ)), bytes_.size())),
       out_(out),
-      encoding_(DataFile::kStats, std::move(path), out),
+      encoding_(DataFile::kStats, std::move(path), out, encoding),
       given_at_(creast_u::MaxCreatures) {
   creature_first_at_.fill(kWholeFile);
   stat_first_at_.fill(kWholeFile);
@@ -50,8 +51,9 @@ void StatFileCheck::CheckNewName(const char* kind, std::string_view name, uint64
   // A name in another code page is not told apart into letters.
   if (encoding_.Look(name, at) != ForeignEncoding::kNone || !MixesLetters(name)) return;
   out_.ReportWith(Cause::kMixedLetters, At(at), [&] {
-    return std::string(kind) + " name " + Quoted(name) +
-           " mixes Latin and Cyrillic letters: " + MixedLetters(name, text_.At(at).column);
+    return std::string(kind) + " name " + Quoted(DataFile::kStats, name) +
+           " mixes Latin and Cyrillic letters: " +
+           MixedLetters(DataFile::kStats, name, text_.At(at).column);
   });
 }
 
@@ -85,7 +87,7 @@ void StatFileCheck::CheckValueRun(const Value& found) {
   } else if (!found.excess.empty()) {
     out_.ReportWith(Cause::kValueCut, At(found.at), [&] {
       return "value is cut after " + std::to_string(runtime::kLongestIntegerRun) +
-             " characters; the rest, " + Quoted(found.excess) +
+             " characters; the rest, " + Quoted(DataFile::kStats, found.excess) +
              ", is read as the next creature name";
     });
   }
@@ -94,21 +96,23 @@ void StatFileCheck::CheckValueRun(const Value& found) {
 void StatFileCheck::CheckDropped(int32_t c, int32_t s) {
   if (c < 0 && FirstTimeDropped(dropped_creatures_, creature_)) {
     out_.ReportWith(Cause::kCreatureDropped, At(creature_at_), [&] {
-      return "creature " + Quoted(creature_) + " is dropped with all its records: the " +
-             "table already holds " + std::to_string(creast_u::MaxCreatures) + " creatures";
+      return "creature " + Quoted(DataFile::kStats, creature_) +
+             " is dropped with all its records: the " + "table already holds " +
+             std::to_string(creast_u::MaxCreatures) + " creatures";
     });
   }
   if (s >= 0 || !FirstTimeDropped(dropped_stats_, stat_)) return;
   if (!GroupKnown(group_)) {
     out_.ReportWith(Cause::kGroupDropped, At(group_at_), [&] {
-      return "group " + Quoted(group_) + " is dropped: the table already holds " +
-             std::to_string(creast_u::MaxStatGroups) + " groups; so is stat " + Quoted(stat_) +
-             ", with all its records";
+      return "group " + Quoted(DataFile::kStats, group_) + " is dropped: the table already holds " +
+             std::to_string(creast_u::MaxStatGroups) + " groups; so is stat " +
+             Quoted(DataFile::kStats, stat_) + ", with all its records";
     });
   } else {
     out_.ReportWith(Cause::kStatDropped, At(stat_at_), [&] {
-      return "stat " + Quoted(stat_) + " is dropped with all its records: the table " +
-             "already holds " + std::to_string(creast_u::MaxStats) + " stats";
+      return "stat " + Quoted(DataFile::kStats, stat_) +
+             " is dropped with all its records: the table " + "already holds " +
+             std::to_string(creast_u::MaxStats) + " stats";
     });
   }
 }
@@ -126,11 +130,13 @@ void StatFileCheck::CheckStat(int32_t s) {
   }
   const std::string& first_group = StatGroups[Stats[s].group].name;
   if (first_group != group_ && out_.Wants(Cause::kStatInOtherGroup, At(group_at_))) {
-    out_.Add(Cause::kStatInOtherGroup, At(group_at_),
-             "stat " + Quoted(stat_) + " already belongs to group " + Quoted(first_group) +
-                 "; group " + Quoted(group_) + " is ignored",
-             {Note{At(stat_group_at_[s]),
-                   "stat " + Quoted(stat_) + " joined group " + Quoted(first_group) + " here"}});
+    out_.Add(
+        Cause::kStatInOtherGroup, At(group_at_),
+        "stat " + Quoted(DataFile::kStats, stat_) + " already belongs to group " +
+            Quoted(DataFile::kStats, first_group) + "; group " + Quoted(DataFile::kStats, group_) +
+            " is ignored",
+        {Note{At(stat_group_at_[s]), "stat " + Quoted(DataFile::kStats, stat_) + " joined group " +
+                                         Quoted(DataFile::kStats, first_group) + " here"}});
   }
 }
 
@@ -139,8 +145,8 @@ void StatFileCheck::CheckStored(int32_t c, int32_t s, int32_t value, const Value
   given_at_[c][s] = creature_at_;
   if (earlier != kWholeFile && out_.Wants(Cause::kValueReplaced, At(creature_at_))) {
     out_.Add(Cause::kValueReplaced, At(creature_at_),
-             "creature " + Quoted(creature_) + " already has a value on stat " + Quoted(stat_) +
-                 "; this record replaces it",
+             "creature " + Quoted(DataFile::kStats, creature_) + " already has a value on stat " +
+                 Quoted(DataFile::kStats, stat_) + "; this record replaces it",
              {Note{At(earlier), "the earlier value"}});
   }
   if (value == NoValue) {
@@ -171,7 +177,7 @@ void StatFileCheck::LoadFailed(const runtime::RunFailure& failure) {
   if (failure.site == runtime::FailSite::kTextInteger) {
     Value found = FindValue();
     out_.Report(Cause::kInvalidValue, Place{DataFile::kStats, found.at},
-                Quoted(found.text) + " is not a valid integer value");
+                Quoted(DataFile::kStats, found.text) + " is not a valid integer value");
     return;
   }
   out_.Report(Cause::kUnreadable, Place{DataFile::kStats}, failure.message);

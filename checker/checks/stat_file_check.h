@@ -26,8 +26,9 @@ namespace checker {
 class StatFileCheck : public creast_u::StatFileObserver {
  public:
   // text: the whole stat file, as the loader reads it (it must outlive the check), and path its
-  // name in diagnostics; diagnostics go to out.
-  StatFileCheck(const SourceText& text, std::string path, DiagnosticList& out);
+  // name in diagnostics; diagnostics go to out, and the encoding it is found in to encoding.
+  StatFileCheck(const SourceText& text, std::string path, DiagnosticList& out,
+                ForeignEncoding& encoding);
 
   void RecordNames(std::string_view creature, uint64_t creature_at, std::string_view group,
                    uint64_t group_at, std::string_view stat, uint64_t stat_at) override;

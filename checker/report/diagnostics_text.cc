@@ -24,10 +24,10 @@ std::string FormatDiagnostics(const std::vector<Diagnostic>& diagnostics, const 
   for (const Diagnostic& diagnostic : diagnostics) {
     AppendPlace(out, diagnostic.place, files);
     out.append(SeverityName(diagnostic.severity)).append(": ");
-    out.append(MessageText(diagnostic.text, charset)).append("\n");
+    out.append(MessageText(diagnostic.text, charset, files.encodings)).append("\n");
     for (const Note& note : diagnostic.notes) {
       AppendPlace(out, note.place, files);
-      out.append("note: ").append(MessageText(note.text, charset)).append("\n");
+      out.append("note: ").append(MessageText(note.text, charset, files.encodings)).append("\n");
     }
   }
   return out;

@@ -99,7 +99,7 @@ void ExplanationText::Answers() {
     std::string_view skipped = q.keys;
     if (q.chosen >= 0) {
       what = std::string(1, q.keys.back()) + " of " + Number(q.listed) + "  " +
-             MessageText(DoubleQuoted(q.chosen_text), charset_);
+             MessageText(DoubleQuoted(DataFile::kQuestions, q.chosen_text), charset_);
       skipped.remove_suffix(1);
     } else if (!q.keys.empty() && q.keys.back() == kEscape) {
       what = "Escape ends the run";

@@ -13,8 +13,8 @@ using Json = nlohmann::ordered_json;
 
 // A JSON document is UTF-8 whatever the terminal.
 std::string Shown(std::string_view cp866) { return checker::Shown(cp866, Charset::kUtf8); }
-std::string MessageText(const Message& message) {
-  return checker::MessageText(message, Charset::kUtf8);
+std::string MessageText(const Message& message, const FileEncodings& encodings) {
+  return checker::MessageText(message, Charset::kUtf8, encodings);
 }
 
 Json Entry(const Place& place, Severity severity, Cause cause, const Message& message,
@@ -33,7 +33,7 @@ Json Entry(const Place& place, Severity severity, Cause cause, const Message& me
   entry["severity"] = SeverityName(severity);
   std::string_view kind = CauseName(cause);
   entry["kind"] = kind.empty() ? Json(nullptr) : Json(kind);
-  entry["message"] = MessageText(message);
+  entry["message"] = MessageText(message, files.encodings);
   return entry;
 }
 

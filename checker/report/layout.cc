@@ -2,12 +2,30 @@
 
 #include <algorithm>
 
+#include "runtime/code_page.h"
+
 namespace checker {
 
-std::string MessageText(const Message& message, Charset charset) {
+std::string ShownFrom(std::string_view bytes, ForeignEncoding encoding, Charset charset) {
+  switch (encoding) {
+    case ForeignEncoding::kNone:
+      return Shown(bytes, charset);
+    case ForeignEncoding::kUtf8:
+      return charset == Charset::kUtf8 ? std::string(bytes) : runtime::Utf8ToCp866(bytes);
+    case ForeignEncoding::kCp1251: {
+      std::string utf8 = runtime::Cp1251ToUtf8(bytes);
+      return charset == Charset::kUtf8 ? utf8 : runtime::Utf8ToCp866(utf8);
+    }
+  }
+  return std::string(bytes);
+}
+
+std::string MessageText(const Message& message, Charset charset, const FileEncodings& encodings) {
   std::string text;
   for (const Message::Piece& piece : message.pieces()) {
-    text += piece.from_data ? Shown(piece.bytes, charset) : piece.bytes;
+    text += piece.from_data
+                ? ShownFrom(piece.bytes, encodings[static_cast<std::size_t>(piece.file)], charset)
+                : piece.bytes;
   }
   return text;
 }

@@ -3,6 +3,7 @@
 // are as wide as their widest cell.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -14,8 +15,16 @@
 
 namespace checker {
 
-// The message with its bytes from the data files written out in charset.
-std::string MessageText(const Message& message, Charset charset);
+// How each data file is written (by DataFile): code page 866, unless the check found another.
+using FileEncodings = std::array<ForeignEncoding, 2>;
+
+// Bytes from a data file written in encoding, as they are written out in charset.
+std::string ShownFrom(std::string_view bytes, ForeignEncoding encoding, Charset charset);
+
+// The message with its bytes from the data files written out in charset, each decoded from
+// the encoding its file is written in.
+std::string MessageText(const Message& message, Charset charset,
+                        const FileEncodings& encodings = {});
 
 // A name or text from a data file written out in charset, cut after longest characters, the
 // last three of them "..." when it is cut.

@@ -398,12 +398,13 @@ TEST(CheckerOffsetsTest, OffsetsBeyondTheBytesAreNeverRead) {
   // end (a loader and a file out of step) must not read beyond the bytes.
   const checker::SourceText bytes(runtime::FileImage::Of("ab\"c"));
   checker::DiagnosticList out;
-  checker::QuestionFileCheck questions(bytes, "creaques.txt", out);
+  checker::ForeignEncoding encoding{};
+  checker::QuestionFileCheck questions(bytes, "creaques.txt", out, encoding);
   questions.TokenSkipped("\"x", 3, 1000);
   questions.TokenSkipped("\"x", 1000, 2000);
   questions.QuestionRead(500, "\"q", 600, 700);
   questions.OptionRead(2, "\"o", 3, 2);
-  checker::StatFileCheck stats(bytes, "creastat.txt", out);
+  checker::StatFileCheck stats(bytes, "creastat.txt", out, encoding);
   stats.RecordNames("Cat", 900, "Mood", 950, "Calm", 990);
   stats.RecordAdded(-1, -1, 5);
   stats.Finish();
