@@ -1,0 +1,35 @@
+// Answer sheets typed as keys, made from the questionnaire as loaded, for tests that play them
+// and have to know how each run ends: a sheet that answers every question reaches the verdict,
+// one that stops at a question ends the run there.
+#pragma once
+
+#include <cstdint>
+#include <random>
+#include <string>
+#include <vector>
+
+#include "checker/checks/questionnaire_check.h"
+
+namespace testing_support {
+
+struct AnswerKeys {
+  std::string keys;
+  // The number of the question (as createst numbers it, from 1) at which the run ends without
+  // a verdict; 0 when it reaches the verdict.
+  int32_t ends_at = 0;
+};
+
+// Keys that answer each question asked (checker::ListQuestions) with an option a key can
+// choose there, picked at random, each answer after up to two keys that choose nothing at its
+// question (never Escape nor Ctrl-Z). Now and then a key for the pause before the totals and a
+// key never read follow. The run reaches the verdict.
+AnswerKeys KeysToTheVerdict(const std::vector<checker::ListedQuestion>& asked,
+                            std::mt19937_64& random);
+
+// The keys of such a sheet made to end the run at a question asked, picked at random: cut off
+// before its answer, or with an Escape or a Ctrl-Z typed there and the rest of the sheet after
+// it. asked must not be empty.
+AnswerKeys KeysEndingEarly(const std::vector<checker::ListedQuestion>& asked,
+                           std::mt19937_64& random);
+
+}  // namespace testing_support
