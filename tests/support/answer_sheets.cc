@@ -41,7 +41,12 @@ Sheet AnswerEvery(const std::vector<checker::ListedQuestion>& asked, std::mt1993
     sheet.keys.push_back(interview::OptionKey(
         static_cast<int32_t>(Below(random, static_cast<uint64_t>(q.choosable)))));
   }
-  if (Below(random, 3) == 0) sheet.keys += "1x";  // the pause reads '1'; 'x' is never read
+  // The pause before the totals reads any key, an Escape or a Ctrl-Z as well.
+  if (Below(random, 3) == 0) {
+    constexpr char kPauseKeys[] = {'1', 'x', ' ', kEscape, kCtrlZ};
+    sheet.keys.push_back(kPauseKeys[Below(random, sizeof kPauseKeys)]);
+    if (Below(random, 2) == 0) sheet.keys.push_back('2');  // never read
+  }
   return sheet;
 }
 

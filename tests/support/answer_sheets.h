@@ -21,8 +21,8 @@ struct AnswerKeys {
 
 // Keys that answer each question asked (checker::ListQuestions) with an option a key can
 // choose there, picked at random, each answer after up to two keys that choose nothing at its
-// question (never Escape nor Ctrl-Z). Now and then a key for the pause before the totals and a
-// key never read follow. The run reaches the verdict.
+// question (never Escape nor Ctrl-Z). Now and then a key for the pause before the totals (an
+// Escape or a Ctrl-Z among them) and a key never read follow. The run reaches the verdict.
 AnswerKeys KeysToTheVerdict(const std::vector<checker::ListedQuestion>& asked,
                             std::mt19937_64& random);
 
