@@ -4,12 +4,13 @@
 #include <string_view>
 
 #include "interview/answer_keys.h"
+#include "runtime/ctrl_z.h"
 
 namespace testing_support {
 namespace {
 
 constexpr char kEscape = static_cast<char>(interview::kEscape);
-constexpr char kCtrlZ = 26;
+constexpr char kCtrlZ = static_cast<char>(runtime::kCtrlZ);
 
 uint64_t Below(std::mt19937_64& random, uint64_t n) { return random() % n; }
 
