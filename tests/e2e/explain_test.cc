@@ -4,7 +4,6 @@
 // createst stopped at.
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
@@ -74,12 +73,11 @@ std::string QuotedVerdict(const std::string& output) {
 // in turn.
 std::vector<AnswerKeys> Sheets(const DataPair& pair, uint64_t seed, int verdicts, int early) {
   EXPECT_TRUE(testing_support::CheckTexts(pair).loaded);
-  const std::vector<checker::ListedQuestion> asked = checker::ListQuestions();
-  std::mt19937_64 random(seed);
+  testing_support::AnswerSheets maker(checker::ListQuestions(), seed);
   std::vector<AnswerKeys> sheets;
   for (int i = 0; i < verdicts || i < early; ++i) {
-    if (i < verdicts) sheets.push_back(testing_support::KeysToTheVerdict(asked, random));
-    if (i < early) sheets.push_back(testing_support::KeysEndingEarly(asked, random));
+    if (i < verdicts) sheets.push_back(maker.ToTheVerdict());
+    if (i < early) sheets.push_back(maker.EndingEarly());
   }
   return sheets;
 }

@@ -3,7 +3,6 @@
 // sheets.
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
@@ -350,17 +349,17 @@ TEST_F(ExplainTest, FiguresAreCreatestsOwn) {
   // Explains count sheets that reach the verdict on the loaded tables, each after one that
   // ends early; returns how many verdicts were compared.
   auto check_sheets = [&](uint64_t seed, int count) {
-    std::mt19937_64 random(seed);
     const std::vector<checker::ListedQuestion> asked = checker::ListQuestions();
+    testing_support::AnswerSheets sheets(asked, seed);
     std::string first_keys, first_text;
     int compared = 0;
     for (int i = 0; i < count; ++i) {
-      const testing_support::AnswerKeys early = testing_support::KeysEndingEarly(asked, random);
+      const testing_support::AnswerKeys early = sheets.EndingEarly();
       Explanation stopped = checker::ExplainSheet(early.keys);
       EXPECT_NE(stopped.end, SheetEnd::kVerdict) << early.keys;
       EXPECT_EQ(stopped.ended_at, early.ends_at) << early.keys;
 
-      const std::string keys = testing_support::KeysToTheVerdict(asked, random).keys;
+      const std::string keys = sheets.ToTheVerdict().keys;
       SCOPED_TRACE(keys);
       Explanation e = checker::ExplainSheet(keys);
       if (i == 0) {
