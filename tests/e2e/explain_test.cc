@@ -68,9 +68,8 @@ std::string QuotedVerdict(const std::string& output) {
   return end == std::string::npos ? output.substr(at) : output.substr(at, end + 2 - at);
 }
 
-// Answer sheets for the data files, made from their questionnaire as loaded (in process):
-// sheets that answer every question, and early ones that end the run at a question,
-// in turn.
+// Answer sheets for the data files, made from their questionnaire as loaded in process: in
+// turn, sheets that answer every question and sheets that end the run at a question.
 std::vector<AnswerKeys> Sheets(const DataPair& pair, uint64_t seed, int verdicts, int early) {
   EXPECT_TRUE(testing_support::CheckTexts(pair).loaded);
   testing_support::AnswerSheets maker(checker::ListQuestions(), seed);
