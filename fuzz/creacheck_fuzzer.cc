@@ -3,7 +3,7 @@
 //
 // The input is split at the marker "%%%%" into the stat file, the question file and keys
 // (with fewer markers the later parts are missing: no question file, no keys). Both files are
-// checked as creacheck checks a folder, and
+// checked as file images, as creacheck checks the files it has read, and
 //  - every diagnostic and every note names a place inside its file, at the line and column
 //    that a plain count of the line feeds before it gives; the diagnostics come in printing
 //    order, each on one line, no more of them than the caps allow; the load fails exactly
@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -40,6 +41,7 @@
 #include "runtime/console.h"
 #include "runtime/memory_file.h"
 #include "runtime/program.h"
+#include "tests/support/check_texts.h"
 
 namespace {
 
@@ -246,14 +248,19 @@ void CheckBalance(std::string_view input, checker::CheckResult& result) {
   }
 }
 
-// Explains the keys, whatever they are, and runs createst on them in the scratch folder: the
-// explanation's screens must be createst's output byte for byte. Loads the tables again.
-void CheckExplainedRun(std::string_view keys) {
+// Explains the keys, whatever they are, and runs createst on them with the two files in the
+// scratch folder: the explanation's screens must be createst's output byte for byte. Loads the
+// tables again.
+void CheckExplainedRun(std::string_view stats, std::string_view questions, std::string_view keys) {
   checker::Explanation explanation = checker::ExplainSheet(keys);
   Check(explanation.failure.empty(), "the keys cannot be explained");
   Check(!checker::FormatExplanation(explanation, checker::Charset::kUtf8).empty(),
         "an explanation prints nothing");
 
+  static const std::string stat_path = fuzz_support::ScratchFile(creast_u::kStatFileName);
+  static const std::string question_path = fuzz_support::ScratchFile(creaques::kQuestionFileName);
+  fuzz_support::WriteFile(stat_path, stats);
+  fuzz_support::WriteFile(question_path, questions);
   Check(chdir(fuzz_support::ScratchDir().c_str()) == 0, "cannot enter the scratch folder");
   fuzz_support::Refill(keys_file, keys);
   fuzz_support::Refill(output_file, {});
@@ -276,23 +283,17 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, std::size_t size) {
-  static const std::string stat_path = fuzz_support::ScratchFile(creast_u::kStatFileName);
-  static const std::string question_path = fuzz_support::ScratchFile(creaques::kQuestionFileName);
   const std::string_view input = fuzz_support::AsText(data, size);
   const fuzz_support::InputParts split = fuzz_support::SplitParts(input);
   const std::string_view* parts = split.parts;
   const int count = split.count;
-  fuzz_support::WriteFile(stat_path, parts[0]);
-  if (count >= 2) {
-    fuzz_support::WriteFile(question_path, parts[1]);
-  } else {
-    unlink(question_path.c_str());
-  }
 
-  checker::CheckResult result = checker::CheckDataFiles(fuzz_support::ScratchDir());
+  // Without a second part there is no question file, which fails as a missing file does.
+  checker::CheckResult result = testing_support::CheckTexts(
+      parts[0], count >= 2 ? std::optional<std::string_view>(parts[1]) : std::nullopt);
   CheckDiagnostics(result);
   if (!result.loaded) return 0;
   CheckBalance(input, result);
-  if (count == 3) CheckExplainedRun(parts[2]);
+  if (count == 3) CheckExplainedRun(parts[0], parts[1], parts[2]);
   return 0;
 }

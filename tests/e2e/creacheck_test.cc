@@ -30,6 +30,7 @@ ProgramRun Creacheck(const std::string& cwd, std::vector<std::string> args = {},
   options.cwd = cwd;
   options.args = std::move(args);
   options.environment = std::move(environment);
+  options.capture_errors = true;
   return testing_support::RunProgram(testing_support::CreacheckPath(), options);
 }
 
@@ -63,46 +64,48 @@ struct StatusCase {
   const char* questions;  // nullptr: no file
   std::vector<std::string> args;
   int status;
-  std::string output;  // exact
+  std::string output;       // exact
+  std::string errors = "";  // what goes to standard error, exact
 };
 
-TEST(CreacheckTest, ExitStatusSaysWhetherThereIsAnythingToSay) {
-  const StatusCase cases[] = {
-      {"nothing to say", kStats, kQuestions, {}, 0, kClean},
-      {"nothing to say, quietly", kStats, kQuestions, {"-q"}, 0, ""},
-      {"a warning",
+// Every case, named as a test can be.
+std::vector<StatusCase> StatusCases() {
+  return {
+      {"nothing_to_say", kStats, kQuestions, {}, 0, kClean},
+      {"nothing_to_say_quietly", kStats, kQuestions, {"-q"}, 0, ""},
+      {"a_warning",
        kStats,
        "? \"Q1\"\r\n: \"A\" Calm 1 Bold 1\r\n: \"B\" Bold 1 2\r\n",
        {},
        1,
        "creaques.txt:3:14: warning: number '2' follows no stat name and is skipped\n"
        "creacheck: .: 1 warning\n"},
-      {"a warning, quietly",
+      {"a_warning_quietly",
        kStats,
        "? \"Q1\"\r\n: \"A\" Calm 1 Bold 1\r\n: \"B\" Bold 1 2\r\n",
        {"--quiet"},
        1,
        "creaques.txt:3:14: warning: number '2' follows no stat name and is skipped\n"},
-      {"an error",
+      {"an_error",
        kStats,
        "? \"Q1\"\r\n: \"A\" Calm 1\r\n: \"B\" Bold one\r\n",
        {},
        2,
        "creaques.txt:3:12: error: 'one' is not a valid integer value\n"
        "creacheck: .: 1 error\n"},
-      {"a missing file",
+      {"a_missing_file",
        nullptr,
        kQuestions,
        {},
        2,
        "creastat.txt: error: File not found\ncreacheck: .: 1 error\n"},
-      {"a missing folder",
+      {"a_missing_folder",
        kStats,
        kQuestions,
        {"elsewhere"},
        2,
        "elsewhere/creastat.txt: error: File not found\ncreacheck: elsewhere: 1 error\n"},
-      {"balance with every creature dominant somewhere",
+      {"balance_with_every_creature_dominant_somewhere",
        kStats,
        kQuestions,
        {"--balance"},
@@ -124,7 +127,7 @@ TEST(CreacheckTest, ExitStatusSaysWhetherThereIsAnythingToSay) {
                 "\n"
                 "question      sheets\n"
                 "1 \"Q1\"    2  100.00%  ####################\n"},
-      {"balance with a creature never dominant",
+      {"balance_with_a_creature_never_dominant",
        "Cat Mood Calm 5\r\nDog Mood Calm 5\r\n",
        "? \"Q1\"\r\n: \"A\" Calm 1\r\n",
        {"--balance", "10"},
@@ -134,7 +137,7 @@ TEST(CreacheckTest, ExitStatusSaysWhetherThereIsAnythingToSay) {
        "creacheck: .: 1 warning\n"
        "\n" +
            kOnlySheet},
-      {"balance after warnings",
+      {"balance_after_warnings",
        kStats,
        "? \"Q1\"\r\n: \"A\" Calm 1 Bold 1 2\r\n",
        {"--balance"},
@@ -145,7 +148,7 @@ TEST(CreacheckTest, ExitStatusSaysWhetherThereIsAnythingToSay) {
        "creacheck: .: 2 warnings\n"
        "\n" +
            kOnlySheet},
-      {"balance with a question that never matters",
+      {"balance_with_a_question_that_never_matters",
        "Cat Mood Calm 5\r\nDog Mood Bold 5\r\nEel Shy Shy 5\r\n",
        "? \"Q1\"\r\n: \"A\" Calm 1\r\n: \"B\" Bold 1\r\n? \"Q2\"\r\n: \"C\" Shy 1\r\n: \"D\" Shy "
        "2\r\n",
@@ -174,43 +177,74 @@ TEST(CreacheckTest, ExitStatusSaysWhetherThereIsAnythingToSay) {
        "question      sheets\n"
        "1 \"Q1\"    4  100.00%  ####################\n"
        "2 \"Q2\"    0    0.00%\n"},
-      {"no balance after an error",
+      {"no_balance_after_an_error",
        kStats,
        "? \"Q1\"\r\n: \"A\" Calm\r\n",
        {"--balance"},
        2,
        "creaques.txt:2:7: error: stat name 'Calm' has no value before the end of the file\n"
        "creacheck: .: 1 error\n"},
-      {"an unknown option", kStats, kQuestions, {"--frobnicate"}, 2, ""},  // what is wrong goes to
-                                                                           // standard error
-      {"two folders", kStats, kQuestions, {"a", "b"}, 2, ""},  // what is wrong goes to standard
-                                                               // error
-      {"no sheets", kStats, kQuestions, {"--balance", "0"}, 2, ""},  // what is wrong goes to
-                                                                     // standard error
-      {"too many sheets",
+      {"an_unknown_option",
+       kStats,
+       kQuestions,
+       {"--frobnicate"},
+       2,
+       "",
+       "creacheck: unknown option --frobnicate\n" + kUsage},
+      {"two_folders",
+       kStats,
+       kQuestions,
+       {"a", "b"},
+       2,
+       "",
+       "creacheck: more than one folder given\n" + kUsage},
+      {"no_sheets",
+       kStats,
+       kQuestions,
+       {"--balance", "0"},
+       2,
+       "",
+       "creacheck: the number of answer sheets must be at least 1\n"},
+      {"too_many_sheets",
        kStats,
        kQuestions,
        {"--balance", "1000000000000000000"},
        2,
-       ""},  // what is wrong goes to standard error
-      {"a word after --balance",
+       "",
+       "creacheck: 1000000000000000000 answer sheets are too many: the most --balance takes is "
+       "1000000000000\n"},
+      {"a_word_after_balance",
        kStats,
        kQuestions,
        {"--balance", "abc"},
        2,
-       ""},  // what is wrong goes to standard error
+       "",
+       "creacheck: --balance takes a number of answer sheets, not 'abc'\n"
+       "(to check a folder with --balance, name the folder first: creacheck abc --balance)\n"},
       {"help", kStats, kQuestions, {"--help"}, 0, kUsage},
   };
-  for (const StatusCase& c : cases) {
-    SCOPED_TRACE(c.name);
-    TempDir dir;
-    if (c.stats != nullptr) dir.Write("creastat.txt", c.stats);
-    if (c.questions != nullptr) dir.Write("creaques.txt", c.questions);
-    ProgramRun run = Creacheck(dir.path(), c.args);
-    EXPECT_EQ(run.status, c.status);
-    EXPECT_EQ(run.output, c.output);
-  }
 }
+
+void PrintTo(const StatusCase& c, std::ostream* out) { *out << c.name; }
+
+class CreacheckStatusTest : public ::testing::TestWithParam<StatusCase> {};
+
+// The files are written in a folder of their own, where creacheck runs.
+TEST_P(CreacheckStatusTest, ExitStatusSaysWhetherThereIsAnythingToSay) {
+  const StatusCase& c = GetParam();
+  TempDir dir;
+  if (c.stats != nullptr) dir.Write("creastat.txt", c.stats);
+  if (c.questions != nullptr) dir.Write("creaques.txt", c.questions);
+  ProgramRun run = Creacheck(dir.path(), c.args);
+  EXPECT_EQ(run.status, c.status);
+  EXPECT_EQ(run.output, c.output);
+  EXPECT_EQ(run.errors, c.errors);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, CreacheckStatusTest, ::testing::ValuesIn(StatusCases()),
+                         [](const ::testing::TestParamInfo<StatusCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 TEST(CreacheckTest, NamesTheFilesOfTheFolderGiven) {
   TempDir dir;

@@ -4,18 +4,22 @@
 // createst stopped at.
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
 #include <vector>
 
+#include "checker/checks/questionnaire_check.h"
 #include "runtime/code_page.h"
 #include "runtime/cp866.h"
+#include "tests/support/answer_sheets.h"
+#include "tests/support/check_texts.h"
 #include "tests/support/run_program.h"
 #include "tests/support/synthetic_data.h"
 #include "tests/support/test_files.h"
 
 namespace {
 
+using testing_support::AnswerKeys;
+using testing_support::DataPair;
 using testing_support::ProgramOptions;
 using testing_support::ProgramRun;
 using testing_support::SourceDir;
@@ -64,24 +68,15 @@ std::string QuotedVerdict(const std::string& output) {
   return end == std::string::npos ? output.substr(at) : output.substr(at, end + 2 - at);
 }
 
-// Key strings as players type them: mostly option keys, with keys that choose nothing (digits
-// past the options, ':' and its neighbours, letters, blanks, line breaks) between them, some
-// with an escape or a Ctrl-Z, some too short to answer every question.
-std::vector<std::string> KeyStrings(uint64_t seed, int count, int questions) {
-  std::mt19937_64 random(seed);
-  auto below = [&](uint64_t n) { return static_cast<int>(random() % n); };
-  const std::string choosing = "1234";
-  const std::string others = "056789:;<x \n\t";
-  std::vector<std::string> sheets;
-  for (int i = 0; i < count; ++i) {
-    int length = below(4) == 0 ? below(questions + 1) : questions + below(questions / 2 + 2);
-    std::string keys;
-    while (static_cast<int>(keys.size()) < length) {
-      keys.push_back(below(8) == 0 ? others[below(others.size())] : choosing[below(4)]);
-    }
-    if (below(10) == 0) keys.insert(below(keys.size() + 1), 1, '\x1b');
-    if (below(30) == 0) keys.insert(below(keys.size() + 1), 1, '\x1a');
-    sheets.push_back(keys);
+// Answer sheets for the data files, made from their questionnaire as loaded in process: in
+// turn, sheets that answer every question and sheets that end the run at a question.
+std::vector<AnswerKeys> Sheets(const DataPair& pair, uint64_t seed, int verdicts, int early) {
+  EXPECT_TRUE(testing_support::CheckTexts(pair).loaded);
+  testing_support::AnswerSheets maker(checker::ListQuestions(), seed);
+  std::vector<AnswerKeys> sheets;
+  for (int i = 0; i < verdicts || i < early; ++i) {
+    if (i < verdicts) sheets.push_back(maker.ToTheVerdict());
+    if (i < early) sheets.push_back(maker.EndingEarly());
   }
   return sheets;
 }
@@ -91,10 +86,12 @@ struct Outcomes {
   int early_ends = 0;
 };
 
-// Plays every key string both ways in folder and expects the same.
-Outcomes ExpectCreatestsOutput(const std::string& folder, const std::vector<std::string>& sheets) {
+// Plays every sheet both ways in folder and expects the same, and the run to end where the
+// sheet says; returns how many sheets were compared, by how they ended.
+Outcomes ExpectCreatestsOutput(const std::string& folder, const std::vector<AnswerKeys>& sheets) {
   Outcomes outcomes;
-  for (const std::string& keys : sheets) {
+  for (const AnswerKeys& sheet : sheets) {
+    const std::string& keys = sheet.keys;
     SCOPED_TRACE("keys '" + keys + "'");
     ProgramRun createst = Createst(folder, keys);
     ProgramRun creacheck = Creacheck(folder, {"--encoding=cp866", "--explain", keys});
@@ -103,15 +100,17 @@ Outcomes ExpectCreatestsOutput(const std::string& folder, const std::vector<std:
     std::string expected = AfterLastQuestion(createst.output);
     EXPECT_EQ(QuotedVerdict(creacheck.output), expected);
     if (expected.empty()) {
-      ++outcomes.early_ends;
+      EXPECT_EQ(LastQuestionShown(createst.output), sheet.ends_at);
       EXPECT_NE(
           creacheck.output.find(kRunEnds + std::to_string(LastQuestionShown(createst.output)) +
                                 ": createst prints no verdict"),
           std::string::npos)
           << creacheck.output;
+      ++outcomes.early_ends;
     } else {
-      ++outcomes.verdicts;
+      EXPECT_EQ(sheet.ends_at, 0);
       EXPECT_EQ(creacheck.output.find(kRunEnds), std::string::npos);
+      ++outcomes.verdicts;
     }
     if (::testing::Test::HasFailure()) break;
   }
@@ -119,36 +118,40 @@ Outcomes ExpectCreatestsOutput(const std::string& folder, const std::vector<std:
 }
 
 TEST(CreacheckExplainTest, SampleDataSheetsPrintWhatCreatestPrints) {
-  Outcomes outcomes = ExpectCreatestsOutput(SourceDir() + "/data", KeyStrings(7, 300, 22));
-  // The key strings reach both endings often.
-  EXPECT_GT(outcomes.verdicts, 100);
-  EXPECT_GT(outcomes.early_ends, 50);
+  const std::vector<AnswerKeys> sheets = Sheets(testing_support::SampleData(), 7, 200, 100);
+  Outcomes outcomes = ExpectCreatestsOutput(SourceDir() + "/data", sheets);
+  EXPECT_EQ(outcomes.verdicts, 200);
+  EXPECT_EQ(outcomes.early_ends, 100);
 }
 
 // Keys past '9' choose options, a question without options takes no key, and a last question
 // with a single option.
 TEST(CreacheckExplainTest, KeysPastNineAndQuestionsWithoutOptions) {
-  TempDir dir;
-  std::string stats, questions = "? \"Many\"\r\n";
+  DataPair pair;
+  pair.questions = "? \"Many\"\r\n";
   const char* stat_names[] = {"Calm", "Bold", "Wit"};
   for (int c = 0; c < 4; ++c) {
     for (int s = 0; s < 3; ++s) {
-      stats += "C" + std::to_string(c) + " G " + stat_names[s] + " " +
-               std::to_string((c * 7 + s * 3) % 11 - 3) + "\r\n";
+      pair.stats += "C" + std::to_string(c) + " G " + stat_names[s] + " " +
+                    std::to_string((c * 7 + s * 3) % 11 - 3) + "\r\n";
     }
   }
   for (int o = 0; o < 12; ++o) {
-    questions += ": \"O" + std::to_string(o) + "\" " + stat_names[o % 3] + " " +
-                 std::to_string(o - 4) + "\r\n";
+    pair.questions += ": \"O" + std::to_string(o) + "\" " + stat_names[o % 3] + " " +
+                      std::to_string(o - 4) + "\r\n";
   }
-  questions += "? \"Nothing to choose\"\r\n? \"One\"\r\n: \"Only\" Wit 2\r\n";
-  dir.Write("creastat.txt", stats);
-  dir.Write("creaques.txt", questions);
-  std::vector<std::string> sheets = {":1", ";1", "<1", "=1", ":", "", "\x1b", "91x"};
-  for (std::string& keys : KeyStrings(11, 60, 2)) sheets.push_back(keys);
+  pair.questions += "? \"Nothing to choose\"\r\n? \"One\"\r\n: \"Only\" Wit 2\r\n";
+  TempDir dir;
+  dir.Write("creastat.txt", pair.stats);
+  dir.Write("creaques.txt", pair.questions);
+  // ':' to '<' choose the tenth to twelfth option, '=' none; the run ends at the first
+  // question or the third.
+  std::vector<AnswerKeys> sheets = {{":1", 0}, {";1", 0}, {"<1", 0}, {"91x", 0},
+                                    {"=1", 3}, {":", 3},  {"", 1},   {"\x1b", 1}};
+  for (AnswerKeys& sheet : Sheets(pair, 11, 40, 20)) sheets.push_back(sheet);
   Outcomes outcomes = ExpectCreatestsOutput(dir.path(), sheets);
-  EXPECT_GT(outcomes.verdicts, 10);
-  EXPECT_GT(outcomes.early_ends, 10);
+  EXPECT_EQ(outcomes.verdicts, 44);
+  EXPECT_EQ(outcomes.early_ends, 24);
 }
 
 // Data files whose values make every product and sum of the matching wrap around.
@@ -156,10 +159,12 @@ TEST(CreacheckExplainTest, WrappingScoresPrintWhatCreatestPrints) {
   for (uint64_t seed = 1; seed <= 12; ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
     TempDir dir;
-    testing_support::DataPair pair = testing_support::AwkwardPair(seed);
+    DataPair pair = testing_support::AwkwardPair(seed);
     dir.Write("creastat.txt", pair.stats);
     dir.Write("creaques.txt", pair.questions);
-    ExpectCreatestsOutput(dir.path(), KeyStrings(seed, 10, 6));
+    Outcomes outcomes = ExpectCreatestsOutput(dir.path(), Sheets(pair, seed, 8, 2));
+    EXPECT_EQ(outcomes.verdicts, 8);
+    EXPECT_EQ(outcomes.early_ends, 2);
     if (::testing::Test::HasFailure()) break;
   }
 }

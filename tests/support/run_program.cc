@@ -59,7 +59,7 @@ ProgramRun RunProgram(const std::string& path, const ProgramOptions& options) {
   argv.reserve(argv_storage.size() + 1);
   for (std::string& arg : argv_storage) argv.push_back(arg.data());
   argv.push_back(nullptr);
-  const Stream stdin_kind = options.stdin_null ? Stream::kNull : options.stdin_kind;
+  const Stream stdin_kind = options.stdin_kind;
   const Stream stdout_kind = options.stdout_kind;
 
   if (options.nonblocking_pipes) {

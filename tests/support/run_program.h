@@ -27,7 +27,6 @@ enum class Stream {
 struct ProgramOptions {
   std::string cwd;                // the folder to run in
   std::string input;              // the bytes on standard input (a pipe, closed after them)
-  bool stdin_null = false;        // read standard input from /dev/null instead of a pipe
   std::vector<std::string> args;  // arguments after the program's own name
   // NAME=VALUE settings added to the environment the program inherits, e.g. "LC_ALL=C".
   std::vector<std::string> environment;
@@ -35,8 +34,8 @@ struct ProgramOptions {
   // Collects standard error into ProgramRun::errors; otherwise it is the test's own.
   bool capture_errors = false;
 
-  Stream stdin_kind = Stream::kPipe;  // overridden by stdin_null
-  std::string stdin_path;             // for Stream::kPath
+  Stream stdin_kind = Stream::kPipe;
+  std::string stdin_path;  // for Stream::kPath
   Stream stdout_kind = Stream::kPipe;
   std::string stdout_path;  // for Stream::kPath
   // With a pipe on standard output: the test reads this many bytes and then closes its end,

@@ -8,6 +8,8 @@
 #include <fstream>
 #include <iterator>
 
+#include "tests/support/run_program.h"
+
 namespace testing_support {
 
 TempDir::TempDir() {
@@ -41,6 +43,11 @@ std::string ReadFile(const std::string& path) {
     return {};
   }
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+DataPair SampleData() {
+  const std::string data = SourceDir() + "/data/";
+  return DataPair{ReadFile(data + "creastat.txt"), ReadFile(data + "creaques.txt")};
 }
 
 void WriteFile(const std::string& path, std::string_view bytes) {

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "tests/support/synthetic_data.h"
+
 namespace testing_support {
 
 // A fresh folder under the system's temporary folder, removed with everything in it when the
@@ -27,6 +29,9 @@ class TempDir {
 
 // Returns the whole content of the file at path; fails the test when it cannot be read.
 std::string ReadFile(const std::string& path);
+
+// The two files of the sample data (data/ in the source folder).
+DataPair SampleData();
 
 // Writes bytes to the file at path, replacing it.
 void WriteFile(const std::string& path, std::string_view bytes);

@@ -14,15 +14,13 @@
 #include "checker/report/balance_text.h"
 #include "checker/report/diagnostics_text.h"
 #include "profiles/creast_u.h"
-#include "tests/support/run_program.h"
+#include "tests/support/check_texts.h"
 #include "tests/support/synthetic_data.h"
-#include "tests/support/test_files.h"
 
 namespace {
 
 using checker::BalanceReport;
 using checker::SearchState;
-using testing_support::TempDir;
 
 // Two questions, 2 x 3 = 6 sheets. Every creature's group maximum is 5, so each creature level
 // is 5, and the user's level on a stat is 5 when it holds the larger total and 2 when it holds
@@ -42,11 +40,9 @@ const char kQuestions[] =
     "? \"Q2\"\r\n: \"A\" Calm 1\r\n: \"B\" Bold 1\r\n: \"C\"\r\n";
 
 // Loads the pair; with clean, expects nothing to say about it.
-checker::CheckResult Load(const TempDir& dir, const std::string& stats,
-                          const std::string& questions, bool clean = true) {
-  dir.Write("creastat.txt", stats);
-  dir.Write("creaques.txt", questions);
-  checker::CheckResult result = checker::CheckDataFiles(dir.path());
+checker::CheckResult Load(const std::string& stats, const std::string& questions,
+                          bool clean = true) {
+  checker::CheckResult result = testing_support::CheckTexts(stats, questions);
   EXPECT_TRUE(result.loaded);
   if (clean) {
     EXPECT_TRUE(result.Diagnostics().empty())
@@ -57,8 +53,7 @@ checker::CheckResult Load(const TempDir& dir, const std::string& stats,
 
 BalanceReport Measure(const std::string& stats, const std::string& questions, uint64_t limit,
                       bool clean = true) {
-  TempDir dir;
-  Load(dir, stats, questions, clean);
+  Load(stats, questions, clean);
   return checker::MeasureBalance(limit);
 }
 
@@ -198,8 +193,7 @@ TEST(BalanceTest, TheReportIsTheSameOnAnyNumberOfThreads) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TempDir dir;
-    Load(dir, c.pair.stats, c.pair.questions);
+    Load(c.pair.stats, c.pair.questions);
     const std::string one = checker::FormatBalance(Measure(c.limit, 1), checker::Charset::kCp866);
     for (uint32_t jobs : {2u, 3u, 7u, 16u}) {
       EXPECT_EQ(checker::FormatBalance(Measure(c.limit, jobs), checker::Charset::kCp866), one)
@@ -209,8 +203,7 @@ TEST(BalanceTest, TheReportIsTheSameOnAnyNumberOfThreads) {
 }
 
 TEST(BalanceTest, ExamplesAreTheFirstSheetsInSheetOrder) {
-  TempDir dir;
-  Load(dir, kThreeStats, TenQuestions());
+  Load(kThreeStats, TenQuestions());
   BalanceReport report = Measure(100000, 7);
   ASSERT_TRUE(report.exhaustive);
   ASSERT_EQ(report.sheets, 59049u);
@@ -273,9 +266,8 @@ TEST(BalanceTest, QuestionTableCountsWhatAnotherAnswerChanges) {
   int played = 0;
   for (uint64_t seed = 1; seed <= 40; ++seed) {
     SCOPED_TRACE("pair " + std::to_string(seed));
-    TempDir dir;
     testing_support::DataPair pair = testing_support::AwkwardPair(seed);
-    Load(dir, pair.stats, pair.questions, false);
+    Load(pair.stats, pair.questions, false);
     BalanceReport all = Measure(3000, 1);
     if (!all.exhaustive) continue;
     ++played;
@@ -318,12 +310,10 @@ TEST(BalanceTest, WarnsAboutAQuestionThatNeverMattersAndNoOther) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    TempDir dir;
-    checker::CheckResult result = Load(dir, kDeadStats, DeadQuestion(c.more));
+    checker::CheckResult result = Load(kDeadStats, DeadQuestion(c.more));
     BalanceReport report = checker::MeasureBalance(c.limit);
     EXPECT_EQ(report.exhaustive, c.more == 0);
     checker::ReportBalanceFindings(report, result);
-    result.files.shown = {"creastat.txt", "creaques.txt"};
     EXPECT_EQ(
         checker::FormatDiagnostics(result.Diagnostics(), result.files, checker::Charset::kCp866),
         "creaques.txt:8:1: warning: no answer to this question changed the dominant "
@@ -336,8 +326,7 @@ TEST(BalanceTest, WarnsAboutAQuestionThatNeverMattersAndNoOther) {
   }
 
   // Too few sheets counted to say.
-  TempDir dir;
-  checker::CheckResult result = Load(dir, kDeadStats, DeadQuestion(12));
+  checker::CheckResult result = Load(kDeadStats, DeadQuestion(12));
   BalanceReport report = checker::MeasureBalance(400);
   EXPECT_EQ(report.impact[2].changed, 0u);
   checker::ReportBalanceFindings(report, result);
@@ -348,9 +337,7 @@ TEST(BalanceTest, SearchFindsACreatureThatRandomSheetsMiss) {
   // Twin has C1's profile but comes later, so no sheet makes it dominant; Mute has a value
   // only on a stat that no option moves.
   testing_support::DataPair pair = testing_support::RareCreaturePair();
-  TempDir dir;
-  Load(dir, pair.stats + "Twin Mood A 5\r\nTwin Mood B 1\r\nMute Still Z 3\r\n", pair.questions,
-       false);
+  Load(pair.stats + "Twin Mood A 5\r\nTwin Mood B 1\r\nMute Still Z 3\r\n", pair.questions, false);
   BalanceReport report = Measure(20000, 4);
   ASSERT_FALSE(report.exhaustive);
   const std::size_t rare = 5, twin = 6, mute = 7;

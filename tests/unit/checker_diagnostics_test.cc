@@ -11,11 +11,9 @@
 #include "checker/checks/stat_file_check.h"
 #include "checker/report/diagnostics_text.h"
 #include "runtime/code_page.h"
-#include "tests/support/test_files.h"
+#include "tests/support/check_texts.h"
 
 namespace {
-
-using testing_support::TempDir;
 
 // A pair that gives nothing to say: both stats are moved, both creatures can win.
 const std::string kStats = "Cat Mood Calm 5\r\nDog Mood Bold 5\r\n";
@@ -351,19 +349,10 @@ class CheckerDiagnosticsTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(CheckerDiagnosticsTest, PrintsEachAtItsPlace) {
   const Case& c = GetParam();
-  TempDir dir;
-  if (c.stats) dir.Write("creastat.txt", *c.stats);
-  if (c.questions) dir.Write("creaques.txt", *c.questions);
-  checker::CheckResult result = checker::CheckDataFiles(dir.path());
-  result.files.shown = {"creastat.txt", "creaques.txt"};
-  // Texts that name a file (a command that converts it) name it by its path.
-  std::string printed =
-      checker::FormatDiagnostics(result.Diagnostics(), result.files, checker::Charset::kCp866);
-  const std::string folder = dir.path() + "/";
-  for (std::size_t at; (at = printed.find(folder)) != std::string::npos;) {
-    printed.erase(at, folder.size());
-  }
-  EXPECT_EQ(printed, c.expected);
+  checker::CheckResult result = testing_support::CheckTexts(c.stats, c.questions);
+  EXPECT_EQ(
+      checker::FormatDiagnostics(result.Diagnostics(), result.files, checker::Charset::kCp866),
+      c.expected);
   EXPECT_EQ(checker::ExitStatus(result.Diagnostics()),
             c.expected.empty()                                  ? 0
             : c.expected.find(": error: ") != std::string::npos ? 2

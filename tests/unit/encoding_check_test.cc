@@ -11,13 +11,10 @@
 
 #include "checker/checks/check.h"
 #include "checker/report/diagnostics_text.h"
-#include "tests/support/run_program.h"
+#include "tests/support/check_texts.h"
 #include "tests/support/test_files.h"
 
 namespace {
-
-using testing_support::ReadFile;
-using testing_support::TempDir;
 
 // The whole of text converted between two encodings by iconv(3).
 std::string Convert(const std::string& text, const char* from, const char* to) {
@@ -33,31 +30,16 @@ std::string Convert(const std::string& text, const char* from, const char* to) {
   return out;
 }
 
-struct Pair {
-  std::string stats, questions;
-};
-
-Pair SampleData() {
-  const std::string data = testing_support::SourceDir() + "/data/";
-  return Pair{ReadFile(data + "creastat.txt"), ReadFile(data + "creaques.txt")};
-}
+using Pair = testing_support::DataPair;
+using testing_support::SampleData;
 
 // The diagnostics about the code page, as printed.
 std::vector<std::string> EncodingWarnings(const Pair& pair) {
-  TempDir dir;
-  dir.Write("creastat.txt", pair.stats);
-  dir.Write("creaques.txt", pair.questions);
-  checker::CheckResult result = checker::CheckDataFiles(dir.path());
-  result.files.shown = {"creastat.txt", "creaques.txt"};
+  checker::CheckResult result = testing_support::CheckTexts(pair);
   std::vector<std::string> found;
   for (const checker::Diagnostic& d : result.Diagnostics()) {
     if (d.text.Bytes().find("code page 866") == std::string::npos) continue;
     found.push_back(checker::FormatDiagnostics({d}, result.files, checker::Charset::kCp866));
-    std::size_t folder = found.back().find(dir.path() + "/");
-    while (folder != std::string::npos) {
-      found.back().erase(folder, dir.path().size() + 1);
-      folder = found.back().find(dir.path() + "/");
-    }
   }
   return found;
 }

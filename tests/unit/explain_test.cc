@@ -3,15 +3,16 @@
 // sheets.
 #include <gtest/gtest.h>
 
-#include <random>
 #include <string>
+#include <vector>
 
 #include "checker/analysis/explanation.h"
 #include "checker/checks/check.h"
 #include "checker/report/explanation_text.h"
 #include "profiles/creast_u.h"
 #include "runtime/wrap32.h"
-#include "tests/support/run_program.h"
+#include "tests/support/answer_sheets.h"
+#include "tests/support/check_texts.h"
 #include "tests/support/synthetic_data.h"
 #include "tests/support/test_files.h"
 
@@ -27,9 +28,7 @@ class ExplainTest : public ::testing::Test {
  protected:
   // Loads the data files, which must load, and plays the keys on them.
   Explanation Explain(const char* stats, const char* questions, std::string_view keys) {
-    dir_.Write("creastat.txt", stats);
-    dir_.Write("creaques.txt", questions);
-    EXPECT_TRUE(checker::CheckDataFiles(dir_.path()).loaded);
+    EXPECT_TRUE(testing_support::CheckTexts(stats, questions).loaded);
     return checker::ExplainSheet(keys);
   }
 
@@ -42,8 +41,6 @@ class ExplainTest : public ::testing::Test {
     std::size_t at = text.find("\n" + std::string(first));
     return at == std::string::npos ? "(no line '" + std::string(first) + "')" : text.substr(at + 1);
   }
-
-  testing_support::TempDir dir_;
 };
 
 // Three creatures scoring 10, 4 and -5; a question without options, keys that choose nothing,
@@ -345,26 +342,36 @@ TEST_F(ExplainTest, KeysPastNine) {
 }
 
 // The figures the explanation prints are those createst computes and shows, on many sheets of
-// the sample data and of data whose values wrap; and a sheet explained after others comes out as
-// it does alone, since each starts from a fresh user as createst does.
+// the sample data and of data whose values wrap, each of which reaches the verdict; and a sheet
+// explained after others, some of which end the run early, comes out as it does alone, since
+// each starts from a fresh user as createst does.
 TEST_F(ExplainTest, FiguresAreCreatestsOwn) {
+  // Explains count sheets that reach the verdict on the loaded tables, each after one that
+  // ends early; returns how many verdicts were compared.
   auto check_sheets = [&](uint64_t seed, int count) {
-    std::mt19937_64 random(seed);
+    const std::vector<checker::ListedQuestion> asked = checker::ListQuestions();
+    testing_support::AnswerSheets sheets(asked, seed);
     std::string first_keys, first_text;
+    int compared = 0;
     for (int i = 0; i < count; ++i) {
-      std::string keys;
-      for (int k = 0; k < 30; ++k) keys.push_back("12345:x"[random() % 7]);
+      const testing_support::AnswerKeys early = sheets.EndingEarly();
+      Explanation stopped = checker::ExplainSheet(early.keys);
+      EXPECT_NE(stopped.end, SheetEnd::kVerdict) << early.keys;
+      EXPECT_EQ(stopped.ended_at, early.ends_at) << early.keys;
+
+      const std::string keys = sheets.ToTheVerdict().keys;
       SCOPED_TRACE(keys);
       Explanation e = checker::ExplainSheet(keys);
       if (i == 0) {
         first_keys = keys;
         first_text = checker::FormatExplanation(e, kUtf8);
       }
-      if (e.end != SheetEnd::kVerdict) continue;
+      EXPECT_EQ(e.end, SheetEnd::kVerdict);
       const creast_u::VerdictFigures& f = e.figures;
       EXPECT_EQ(f.best_percent.value, e.verdict.DominantPercent);
       EXPECT_EQ(f.second_percent.value, e.verdict.SecondaryPercent);
       EXPECT_EQ(f.accuracy.value, e.verdict.Accuracy);
+      EXPECT_EQ(e.creatures.size(), static_cast<std::size_t>(creast_u::CreatureCount));
       for (std::size_t c = 0; c < e.creatures.size(); ++c) {
         EXPECT_EQ(e.creatures[c].score, creast_u::CreatureScore(static_cast<int32_t>(c)));
       }
@@ -374,27 +381,29 @@ TEST_F(ExplainTest, FiguresAreCreatestsOwn) {
         for (const checker::ScoreTerm& t : terms->terms) sum = runtime::Add32(sum, t.term.value);
         EXPECT_EQ(sum, e.creatures[terms->creature].score);
       }
-      // The answers chosen are the ones that moved the totals.
+      // The answers chosen are the ones that moved the totals, one for each question asked.
+      std::size_t answered = 0;
       for (const checker::AnsweredQuestion& q : e.questions) {
         EXPECT_EQ(q.chosen >= 0, q.listed > 0);
         if (q.chosen >= 0) {
           EXPECT_EQ(q.keys.back(), '1' + q.chosen);
+          ++answered;
         }
       }
-      if (::testing::Test::HasFailure()) return;
+      EXPECT_EQ(answered, asked.size());
+      if (::testing::Test::HasFailure()) break;
+      ++compared;
     }
     EXPECT_EQ(checker::FormatExplanation(checker::ExplainSheet(first_keys), kUtf8), first_text);
+    return compared;
   };
 
-  ASSERT_TRUE(checker::CheckDataFiles(testing_support::SourceDir() + "/data").loaded);
-  check_sheets(3, 200);
+  ASSERT_TRUE(testing_support::CheckTexts(testing_support::SampleData()).loaded);
+  EXPECT_EQ(check_sheets(3, 200), 200);
   for (uint64_t seed = 1; seed <= 20 && !HasFailure(); ++seed) {
     SCOPED_TRACE("seed " + std::to_string(seed));
-    testing_support::DataPair pair = testing_support::AwkwardPair(seed);
-    dir_.Write("creastat.txt", pair.stats);
-    dir_.Write("creaques.txt", pair.questions);
-    ASSERT_TRUE(checker::CheckDataFiles(dir_.path()).loaded);
-    check_sheets(seed, 20);
+    ASSERT_TRUE(testing_support::CheckTexts(testing_support::AwkwardPair(seed)).loaded);
+    EXPECT_EQ(check_sheets(seed, 20), 20);
   }
 }
 

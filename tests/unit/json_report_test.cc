@@ -5,18 +5,17 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 
 #include "checker/checks/check.h"
 #include "checker/report/diagnostics_text.h"
 #include "checker/report/summary.h"
-#include "tests/support/run_program.h"
-#include "tests/support/test_files.h"
+#include "tests/support/check_texts.h"
 
 namespace {
 
 using Json = nlohmann::ordered_json;
-using testing_support::TempDir;
 
 // The text lines a JSON document's diagnostics stand for.
 std::string TextOf(const Json& document) {
@@ -35,7 +34,8 @@ std::string TextOf(const Json& document) {
 
 struct Pair {
   const char* name;
-  std::string stats, questions;  // empty stats: no stat file
+  std::optional<std::string> stats;  // nothing: no stat file
+  std::string questions;
 };
 
 TEST(JsonReportTest, SaysWhatTheTextSays) {
@@ -47,7 +47,7 @@ TEST(JsonReportTest, SaysWhatTheTextSays) {
        "? \"Q1\"\r\n: \"A\" Calm 1 Calmm 2 \"x\\\" y\"\r\n: \"B\" Bold 1\r\n? \"\"\r\n? "
        "\"Q3\"\r\n"},
       {"an error", "Cat Mood Calm 5x\r\n", "? \"Q1\"\r\n"},
-      {"a missing file", "", "? \"Q1\"\r\n"},
+      {"a missing file", std::nullopt, "? \"Q1\"\r\n"},
       {"repeats",
        std::string("Cat Mood Calm 5\r\n") +
            [] {
@@ -59,27 +59,24 @@ TEST(JsonReportTest, SaysWhatTheTextSays) {
   };
   for (const Pair& pair : pairs) {
     SCOPED_TRACE(pair.name);
-    TempDir dir;
-    if (!pair.stats.empty()) dir.Write("creastat.txt", pair.stats);
-    dir.Write("creaques.txt", pair.questions);
-    checker::CheckResult result = checker::CheckDataFiles(dir.path());
+    checker::CheckResult result = testing_support::CheckTexts(pair.stats, pair.questions);
     const std::string text =
         checker::FormatDiagnostics(result.Diagnostics(), result.files, checker::Charset::kUtf8) +
-        checker::FormatSummary(result, dir.path());
-    Json document = Json::parse(checker::JsonReport(result, dir.path(), nullptr, nullptr));
+        checker::FormatSummary(result, "");
+    Json document = Json::parse(checker::JsonReport(result, "", nullptr, nullptr));
     EXPECT_EQ(TextOf(document), text);
     EXPECT_EQ(document["summary"]["warnings"].get<uint64_t>(), result.warnings());
     EXPECT_EQ(document["summary"]["errors"].get<uint64_t>(), result.errors());
-    EXPECT_EQ(document["files"]["questions"].get<std::string>(), dir.path() + "/creaques.txt");
+    EXPECT_EQ(document["files"]["stats"].get<std::string>(), "creastat.txt");
+    EXPECT_EQ(document["files"]["questions"].get<std::string>(), "creaques.txt");
   }
 }
 
 TEST(JsonReportTest, TextsFromTheDataFilesAreUtf8) {
-  TempDir dir;
-  dir.Write("creastat.txt", "\x8A\xAE\xE2 Mood Calm 5\r\n");  // Кот in code page 866
-  dir.Write("creaques.txt", "? \"Q1\"\r\n: \"A\" Calm 1 Calm 1 \x8A\xAE\xE2 2\r\n");
-  checker::CheckResult result = checker::CheckDataFiles(dir.path());
-  Json document = Json::parse(checker::JsonReport(result, dir.path(), nullptr, nullptr));
+  checker::CheckResult result =
+      testing_support::CheckTexts("\x8A\xAE\xE2 Mood Calm 5\r\n",  // Кот in code page 866
+                                  "? \"Q1\"\r\n: \"A\" Calm 1 Calm 1 \x8A\xAE\xE2 2\r\n");
+  Json document = Json::parse(checker::JsonReport(result, "", nullptr, nullptr));
   ASSERT_EQ(document["diagnostics"].size(), 1u);
   EXPECT_EQ(document["diagnostics"][0]["kind"], "unknown-stat-name");
   EXPECT_EQ(document["diagnostics"][0]["message"],

@@ -11,7 +11,7 @@
 #include "checker/checks/check.h"
 #include "checker/checks/questionnaire_check.h"
 #include "profiles/creast_u.h"
-#include "tests/support/run_program.h"
+#include "tests/support/check_texts.h"
 #include "tests/support/synthetic_data.h"
 #include "tests/support/test_files.h"
 
@@ -20,16 +20,9 @@ namespace {
 using checker::ListedQuestion;
 using checker::SheetScorer;
 
-// Loads the files of folder, which must load without error.
-void Load(const std::string& folder) {
-  checker::CheckResult result = checker::CheckDataFiles(folder);
-  ASSERT_TRUE(result.loaded) << folder;
-}
-
-void Load(const testing_support::DataPair& pair, const testing_support::TempDir& dir) {
-  dir.Write("creastat.txt", pair.stats);
-  dir.Write("creaques.txt", pair.questions);
-  Load(dir.path());
+// Loads the pair, which must load without error.
+void Load(const testing_support::DataPair& pair) {
+  ASSERT_TRUE(testing_support::CheckTexts(pair).loaded);
 }
 
 // Every sheet when there are at most count of them, else count random ones.
@@ -107,7 +100,7 @@ void ExpectNeighboursSameAsInFull(int count, uint64_t seed) {
 }
 
 TEST(SheetScorerTest, EqualsTheInterviewOnTheSampleData) {
-  Load(testing_support::SourceDir() + "/data");
+  Load(testing_support::SampleData());
   EXPECT_TRUE(ExpectSameOnSheets(20000, 1));
 }
 
@@ -116,8 +109,7 @@ TEST(SheetScorerTest, EqualsTheInterviewOnAwkwardValues) {
   int narrow = 0, wide = 0;
   for (uint64_t seed = 1; seed <= 300; ++seed) {
     SCOPED_TRACE("pair " + std::to_string(seed));
-    testing_support::TempDir dir;
-    Load(testing_support::AwkwardPair(seed), dir);
+    Load(testing_support::AwkwardPair(seed));
     (ExpectSameOnSheets(200, seed) ? narrow : wide) += 1;
     if (HasFailure()) break;
   }
@@ -130,19 +122,17 @@ TEST(SheetScorerTest, ScoresNeighboursAsInFull) {
   // group's maximum on the way and fall back; answers often move stats of one group.
   for (uint64_t seed = 1; seed <= 300; ++seed) {
     SCOPED_TRACE("pair " + std::to_string(seed));
-    testing_support::TempDir dir;
-    Load(testing_support::AwkwardPair(seed), dir);
+    Load(testing_support::AwkwardPair(seed));
     ExpectNeighboursSameAsInFull(20, seed);
     if (HasFailure()) return;
   }
   SCOPED_TRACE("sample data");
-  Load(testing_support::SourceDir() + "/data");
+  Load(testing_support::SampleData());
   ExpectNeighboursSameAsInFull(30, 7);
 }
 
 TEST(SheetScorerTest, EqualsTheInterviewOnAMaximumSizePair) {
-  testing_support::TempDir dir;
-  Load(testing_support::MaximumPair(1), dir);
+  Load(testing_support::MaximumPair(1));
   ASSERT_EQ(creast_u::CreatureCount, creast_u::MaxCreatures);
   ASSERT_EQ(creast_u::StatCount, creast_u::MaxStats);
   EXPECT_TRUE(ExpectSameOnSheets(300, 2));
@@ -151,11 +141,8 @@ TEST(SheetScorerTest, EqualsTheInterviewOnAMaximumSizePair) {
 TEST(SheetScorerTest, EverySheetStartsFromAFreshProfile) {
   // A sheet with large totals raises the user's group maxima; the next sheet must not see them,
   // as a new interview would not.
-  testing_support::TempDir dir;
-  dir.Write("creastat.txt", "Cat Mood Calm 5\r\nCat Mood Bold 2\r\nDog Mood Calm 2\r\n");
-  dir.Write("creaques.txt",
-            "? \"Q1\"\r\n: \"A\" Calm 2\r\n: \"B\" Calm 50\r\n? \"Q2\"\r\n: \"C\" Bold 1\r\n");
-  Load(dir.path());
+  Load({"Cat Mood Calm 5\r\nCat Mood Bold 2\r\nDog Mood Calm 2\r\n",
+        "? \"Q1\"\r\n: \"A\" Calm 2\r\n: \"B\" Calm 50\r\n? \"Q2\"\r\n: \"C\" Bold 1\r\n"});
   std::vector<ListedQuestion> asked = checker::ListQuestions();
   SheetScorer scorer(asked);
   const std::vector<uint8_t> small = {0, 0}, large = {1, 0};
