@@ -32,11 +32,13 @@ class Message {
   };
 
   Message() = default;
-  // creacheck's own words.
-  Message(std::string words) {  // NOLINT: implicit
+  // creacheck's own words. Implicit, so that words and quotes join as strings do.
+  // cppcheck-suppress noExplicitConstructor
+  Message(std::string words) {  // NOLINT
     Append(Piece{false, DataFile::kStats, std::move(words)});
   }
-  Message(const char* words) : Message(std::string(words)) {}  // NOLINT: implicit
+  // cppcheck-suppress noExplicitConstructor
+  Message(const char* words) : Message(std::string(words)) {}  // NOLINT
 
   // Bytes from a data file, as they are stored.
   static Message Data(DataFile file, std::string_view bytes) {

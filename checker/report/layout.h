@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "checker/checks/message.h"
@@ -55,7 +56,8 @@ class Table {
   enum class Align : uint8_t { kLeft, kRight };
 
   // One alignment for each column; cells are already written out in charset.
-  Table(Charset charset, std::vector<Align> columns) : charset_(charset), align_(columns) {}
+  Table(Charset charset, std::vector<Align> columns)
+      : charset_(charset), align_(std::move(columns)) {}
 
   // Adds a row of at most one cell for each column.
   void Add(std::vector<std::string> cells);
