@@ -97,20 +97,31 @@ void CheckPlace(const checker::Place& place, const checker::DataFiles& files,
 void CheckDiagnostics(const checker::CheckResult& result) {
   const checker::DataFiles& files = result.files;
   const LineModel lines[2] = {LineModel(files.texts[0].bytes()), LineModel(files.texts[1].bytes())};
-  uint64_t warnings = 0, errors = 0, lines_expected = 0;
+  uint64_t warnings = 0, errors = 0, lines_expected = 0, placed = 0;
   const std::vector<checker::Diagnostic> diagnostics = result.Diagnostics();
+  // A file's warning that it is in another encoding comes first; the rest by place.
+  std::size_t leading = 0;
+  while (leading < diagnostics.size() &&
+         diagnostics[leading].cause == checker::Cause::kForeignEncoding) {
+    ++leading;
+  }
   for (std::size_t i = 0; i < diagnostics.size(); ++i) {
     const checker::Diagnostic& d = diagnostics[i];
     CheckPlace(d.place, files, lines);
     Check(d.text.Bytes().find('\n') == std::string::npos, "a diagnostic's text holds a line feed");
+    Check(i < leading || d.cause != checker::Cause::kForeignEncoding ||
+              d.severity == checker::Severity::kNote,
+          "a warning about an encoding comes after other diagnostics");
+    placed += d.place.offset != checker::kWholeFile ? 1 : 0;
     for (const checker::Note& note : d.notes) {
       CheckPlace(note.place, files, lines);
       Check(note.text.Bytes().find('\n') == std::string::npos, "a note's text holds a line feed");
+      placed += note.place.offset != checker::kWholeFile ? 1 : 0;
     }
     lines_expected += 1 + d.notes.size();
     warnings += d.severity == checker::Severity::kWarning ? 1 : 0;
     errors += d.severity == checker::Severity::kError ? 1 : 0;
-    if (i > 0) {
+    if (i > leading) {
       const checker::Place& a = diagnostics[i - 1].place;
       const checker::Place& b = d.place;
       // The whole file sorts before every place in it.
@@ -131,9 +142,16 @@ void CheckDiagnostics(const checker::CheckResult& result) {
   Check((checker::ExitStatus(diagnostics) == 2) == (errors > 0),
         "the exit status does not follow the errors shown");
 
-  std::string printed = checker::FormatDiagnostics(diagnostics, files, checker::Charset::kUtf8);
+  // One line each, and under each that names a place its source line and a caret.
+  std::string printed = checker::FormatDiagnostics(diagnostics, files, checker::Charset::kUtf8,
+                                                   checker::SourceLines::kLeftOut);
   Check(static_cast<uint64_t>(std::count(printed.begin(), printed.end(), '\n')) == lines_expected,
         "the printed diagnostics are not one line each");
+  printed = checker::FormatDiagnostics(diagnostics, files, checker::Charset::kUtf8,
+                                       checker::SourceLines::kShown);
+  Check(static_cast<uint64_t>(std::count(printed.begin(), printed.end(), '\n')) ==
+            lines_expected + 2 * placed,
+        "a source line or its caret is missing, or takes more than a line");
 }
 
 // Types the keys of a whole sheet into the interview's own steps on the loaded tables, from

@@ -27,6 +27,11 @@ class StatFileObserver {
   // The record named last was read with value and has gone through AddCreatureStat, which
   // found its creature and its stat at the given table indices, or -1 where one did not fit.
   virtual void RecordAdded(int32_t creature, int32_t stat, int32_t value) = 0;
+
+  // The value of the record named last does not convert. The run ends there with "Invalid
+  // numeric input", as ever, unless this returns true: then the record is dropped and loading
+  // goes on after the value's characters, for a tool that tells of everything in the file.
+  virtual bool ValueRejected() { return false; }
 };
 
 // Makes observer watch every later LoadCreatureStats; nullptr, the default, for none.

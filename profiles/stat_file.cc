@@ -7,6 +7,7 @@
 #include "profiles/name_index.h"
 #include "profiles/profile_tables.h"
 #include "runtime/byte_scan.h"
+#include "runtime/failure.h"
 
 namespace creast_u {
 
@@ -174,6 +175,12 @@ struct Unwatched {
   void RecordNames(std::string_view, uint64_t, std::string_view, uint64_t, std::string_view,
                    uint64_t) {}
   void RecordAdded(int32_t, int32_t, int32_t) {}
+  // Reads the value with read; a value that does not convert ends the run.
+  template <typename Read>
+  bool ReadValue(Read read, int32_t& value) {
+    value = read();
+    return true;
+  }
 };
 
 struct Watched {
@@ -184,6 +191,18 @@ struct Watched {
   }
   void RecordAdded(int32_t creature, int32_t stat, int32_t value) {
     observer->RecordAdded(creature, stat, value);
+  }
+  // The same, but the observer may have the loading go on after a value that does not
+  // convert: false then, and the record is dropped.
+  template <typename Read>
+  bool ReadValue(Read read, int32_t& value) {
+    try {
+      value = read();
+      return true;
+    } catch (const runtime::RunFailure& failure) {
+      if (failure.site != runtime::FailSite::kTextInteger || !observer->ValueRejected()) throw;
+      return false;
+    }
   }
 };
 
@@ -204,7 +223,10 @@ void LoadRecords(runtime::TextFile& file, Watch watch) {
       watch.RecordNames(found.creature, at(found.creature), found.group, at(found.group),
                         found.stat, at(found.stat));
       file.Take(found.length);
-      int32_t value = runtime::IntegerValue(found.value);
+      int32_t value;
+      if (!watch.ReadValue([&found] { return runtime::IntegerValue(found.value); }, value)) {
+        continue;
+      }
       tables.Add(found.creature, found.group, found.stat, value);
       watch.RecordAdded(tables.creature(), tables.stat(), value);
       continue;
@@ -214,7 +236,8 @@ void LoadRecords(runtime::TextFile& file, Watch watch) {
     uint64_t stat_at = NextWord(file, stat_copy, stat);
     watch.RecordNames(creature, creature_at, group, group_at, stat, stat_at);
     if (creature.empty() || group.empty() || stat.empty()) break;
-    int32_t value = runtime::ReadInteger(file);
+    int32_t value;
+    if (!watch.ReadValue([&file] { return runtime::ReadInteger(file); }, value)) continue;
     tables.Add(creature, group, stat, value);
     watch.RecordAdded(tables.creature(), tables.stat(), value);
   }

@@ -22,7 +22,7 @@ struct Unwatched {
   void QuestionRead(uint64_t, std::string_view, uint64_t, const runtime::ByteFile&) {}
   void OptionRead(uint64_t, std::string_view, uint64_t, const runtime::ByteFile&) {}
   void EffectRead(uint64_t, int32_t, int32_t, uint64_t) {}
-  void EffectValueRejected(uint64_t, int32_t, std::string_view, uint64_t) {}
+  bool EffectValueRejected(uint64_t, int32_t, std::string_view, uint64_t) { return false; }
   void TokenSkipped(std::string_view, uint64_t, const runtime::ByteFile&) {}
 };
 
@@ -40,8 +40,8 @@ struct Watched {
   void EffectRead(uint64_t at, int32_t stat, int32_t value, uint64_t value_at) {
     observer->EffectRead(at, stat, value, value_at);
   }
-  void EffectValueRejected(uint64_t at, int32_t stat, std::string_view text, uint64_t value_at) {
-    observer->EffectValueRejected(at, stat, text, value_at);
+  bool EffectValueRejected(uint64_t at, int32_t stat, std::string_view text, uint64_t value_at) {
+    return observer->EffectValueRejected(at, stat, text, value_at);
   }
   void TokenSkipped(std::string_view token, uint64_t at, const runtime::ByteFile& file) {
     observer->TokenSkipped(token, at, file.Position());
@@ -69,7 +69,7 @@ void LoadStatements(runtime::ByteFile& file, Watch watch) {
       std::string_view text = ReadToken(file, text_storage, text_at);
       std::optional<int32_t> value = runtime::ParseInteger(text);
       if (!value) {
-        watch.EffectValueRejected(token_at, stat, text, text_at);
+        if (watch.EffectValueRejected(token_at, stat, text, text_at)) continue;
         runtime::FailConvert(text, runtime::FailSite::kEffectValue);
       }
       AddEffect(stat, *value);

@@ -32,8 +32,10 @@ class QuestionFileObserver {
   // An effect: the stat name at stat_at (stat index stat) and its value, after AddEffect.
   virtual void EffectRead(uint64_t stat_at, int32_t stat, int32_t value, uint64_t value_at) = 0;
 
-  // An effect whose value token text does not convert; the run ends right after this call.
-  virtual void EffectValueRejected(uint64_t stat_at, int32_t stat, std::string_view text,
+  // An effect whose value token text does not convert. The run ends right after this call, as
+  // ever, unless it returns true: then the effect is dropped and loading goes on after the
+  // token, for a tool that tells of everything in the file.
+  virtual bool EffectValueRejected(uint64_t stat_at, int32_t stat, std::string_view text,
                                    uint64_t value_at) = 0;
 
   // A token that is neither a keyword nor a stat name, which the loader skips.

@@ -1,5 +1,7 @@
 #include "checker/checks/check.h"
 
+#include <optional>
+
 #include "checker/checks/question_file_check.h"
 #include "checker/checks/questionnaire_check.h"
 #include "checker/checks/source_text.h"
@@ -49,27 +51,39 @@ bool ReadFile(DataFile file, const ReadDataFile& read, CheckResult& result) {
   }
 }
 
+// Loads the stat file with its check watching; false when the file cannot be read to its end.
+// A value that is not an integer is an error, after which the check reads on.
+bool LoadStats(const ReadDataFile& read, CheckResult& result, StatFileCheck*& check,
+               std::optional<StatFileCheck>& storage) {
+  if (!ReadFile(DataFile::kStats, read, result)) return false;
+  check = &storage.emplace(result.files.texts[0], result.files.shown[0], result.list,
+                           result.files.encodings[0]);
+  try {
+    Watching watching(check, nullptr);
+    creast_u::LoadCreatureStats(result.files.texts[0].image());
+  } catch (const runtime::RunFailure& failure) {
+    // A value that is not an integer has been reported where it was written.
+    if (failure.site != runtime::FailSite::kTextInteger) check->LoadFailed(failure);
+    check->Finish();
+    return false;
+  }
+  check->Finish();
+  return true;
+}
+
 bool Load(const ReadDataFile& read, CheckResult& result) {
   DiagnosticList& out = result.list;
   creast_u::InitCreatureTables();
   creaques::InitQuestionTables();
 
-  if (!ReadFile(DataFile::kStats, read, result)) return false;
-  const SourceText& stat_text = result.files.texts[0];
-  StatFileCheck stats(stat_text, result.files.shown[0], out, result.files.encodings[0]);
-  try {
-    Watching watching(&stats, nullptr);
-    creast_u::LoadCreatureStats(stat_text.image());
-  } catch (const runtime::RunFailure& failure) {
-    stats.LoadFailed(failure);
-    stats.Finish();
-    return false;
-  }
-  stats.Finish();
+  StatFileCheck* stats = nullptr;
+  std::optional<StatFileCheck> stats_storage;
+  if (!LoadStats(read, result, stats, stats_storage)) return false;
 
   if (!ReadFile(DataFile::kQuestions, read, result)) return false;
   const SourceText& question_text = result.files.texts[1];
-  QuestionFileCheck questions(question_text, result.files.shown[1], out, result.files.encodings[1]);
+  QuestionFileCheck questions(question_text, result.files.shown[1], out,
+                              result.files.encodings[1]);
   try {
     Watching watching(nullptr, &questions);
     creaques::LoadQuestions(question_text.image());
@@ -82,7 +96,9 @@ bool Load(const ReadDataFile& read, CheckResult& result) {
     return false;
   }
   questions.Finish();
-  CheckQuestionnaire(stats, questions, out);
+  // createst stops at the first error: what the whole questionnaire shows is never reached.
+  if (out.errors() > 0) return false;
+  CheckQuestionnaire(*stats, questions, out);
   result.question_places = questions.questions();
   result.option_places = questions.options();
   return true;

@@ -1,6 +1,7 @@
 #include "checker/checks/diagnostics.h"
 
 #include <algorithm>
+#include <string>
 
 namespace checker {
 namespace {
@@ -85,42 +86,118 @@ Severity SeverityOf(Cause cause) {
   }
 }
 
+Cause CauseNamed(std::string_view name) {
+  for (std::size_t i = 0; i < std::size(kCauses); ++i) {
+    if (kCauses[i].name == name) return static_cast<Cause>(i);
+  }
+  return Cause::kCauseCount;
+}
+
 bool DiagnosticList::Wants(Cause cause, Place place) {
   Count& count = counts_[static_cast<std::size_t>(place.file)][Index(cause)];
   ++count.total;
   count.last_at = place.offset;
-  Tally(cause);
-  return count.total <= kShownPerCause;
+  return count.total <= kShownPerCause && !disabled_[Index(cause)];
 }
 
-void DiagnosticList::Tally(Cause cause) {
-  if (SeverityOf(cause) == Severity::kError) {
-    ++errors_;
-  } else {
-    ++warnings_;
-  }
+void DiagnosticList::Tally(Cause cause, DataFile file) {
+  ++counts_[static_cast<std::size_t>(file)][Index(cause)].held;
 }
 
 void DiagnosticList::Add(Cause cause, Place place, Message text, std::vector<Note> notes) {
   shown_.push_back(Diagnostic{place, SeverityOf(cause), std::move(text), std::move(notes), cause});
 }
 
-std::vector<Diagnostic> DiagnosticList::Sorted() const {
-  std::vector<Diagnostic> sorted = shown_;
+void DiagnosticList::Disable(Cause cause) {
+  if (SeverityOf(cause) == Severity::kWarning) disabled_.set(Index(cause));
+}
+
+uint64_t DiagnosticList::Counted(Severity severity) const {
+  uint64_t counted = 0;
+  for (const auto& file : counts_) {
+    for (std::size_t cause = 0; cause < file.size(); ++cause) {
+      if (disabled_[cause] || SeverityOf(static_cast<Cause>(cause)) != severity) continue;
+      counted += file[cause].total + file[cause].held;
+    }
+  }
+  return counted;
+}
+
+uint64_t DiagnosticList::warnings() const { return Counted(Severity::kWarning); }
+uint64_t DiagnosticList::errors() const { return Counted(Severity::kError); }
+
+namespace {
+
+// The warnings that a data file in another encoding than code page 866 may bring about: its
+// names no longer match the other file's, and nothing that depends on them means much.
+bool FollowsFromEncoding(Cause cause) {
+  switch (cause) {
+    case Cause::kMixedLetters:
+    case Cause::kStatNeverMoved:
+    case Cause::kCreatureNeverMoved:
+    case Cause::kUnknownStatName:
+    case Cause::kStrayNumber:
+    case Cause::kIdenticalOptions:
+    case Cause::kQuestionNeverMatters:
+      return true;
+    default:
+      return false;
+  }
+}
+
+}  // namespace
+
+std::vector<Diagnostic> DiagnosticList::Shown() const {
+  std::vector<Diagnostic> shown;
+  for (const Diagnostic& d : shown_) {
+    if (!disabled_[Index(d.cause)]) shown.push_back(d);
+  }
   for (std::size_t file = 0; file < counts_.size(); ++file) {
     for (std::size_t cause = 0; cause < counts_[file].size(); ++cause) {
       const Count& count = counts_[file][cause];
-      if (count.total <= kShownPerCause) continue;
-      sorted.push_back(Diagnostic{Place{static_cast<DataFile>(file), count.last_at},
-                                  Severity::kNote,
-                                  std::to_string(count.total - kShownPerCause) +
-                                      " more warnings about " + std::string(kCauses[cause].about) +
-                                      " are not shown (" + std::to_string(count.total) +
-                                      " in all); this is the last",
-                                  {}});
+      if (count.total <= kShownPerCause || disabled_[cause]) continue;
+      shown.push_back(Diagnostic{Place{static_cast<DataFile>(file), count.last_at},
+                                 Severity::kNote,
+                                 std::to_string(count.total - kShownPerCause) +
+                                     " more warnings about " + std::string(kCauses[cause].about) +
+                                     " are not shown (" + std::to_string(count.total) +
+                                     " in all); this is the last",
+                                 {},
+                                 static_cast<Cause>(cause)});
     }
   }
+  return shown;
+}
+
+void DiagnosticList::HoldBackBehindEncoding(std::vector<Diagnostic>& shown) const {
+  auto encoding = std::find_if(shown.begin(), shown.end(), [](const Diagnostic& d) {
+    return d.cause == Cause::kForeignEncoding && d.severity == Severity::kWarning;
+  });
+  if (encoding == shown.end()) return;
+  uint64_t held = 0;
+  for (const auto& file : counts_) {
+    for (std::size_t cause = 0; cause < file.size(); ++cause) {
+      if (!disabled_[cause] && FollowsFromEncoding(static_cast<Cause>(cause))) {
+        held += file[cause].total;
+      }
+    }
+  }
+  if (held == 0) return;
+  encoding->notes.push_back(Note{
+      encoding->place, std::to_string(held) + (held == 1 ? " more warning" : " more warnings") +
+                           ", which may follow from the encoding, " + (held == 1 ? "is" : "are") +
+                           " not shown: convert the file and check it again"});
+  std::erase_if(shown, [](const Diagnostic& d) { return FollowsFromEncoding(d.cause); });
+}
+
+std::vector<Diagnostic> DiagnosticList::Sorted() const {
+  std::vector<Diagnostic> sorted = Shown();
+  HoldBackBehindEncoding(sorted);
   std::stable_sort(sorted.begin(), sorted.end(), [](const Diagnostic& a, const Diagnostic& b) {
+    // A file in another encoding is said first: it explains much of what follows.
+    const bool a_encoding = a.cause == Cause::kForeignEncoding && a.severity != Severity::kNote;
+    const bool b_encoding = b.cause == Cause::kForeignEncoding && b.severity != Severity::kNote;
+    if (a_encoding != b_encoding) return a_encoding;
     if (a.place.file != b.place.file) return a.place.file < b.place.file;
     // The file as a whole comes before any place in it.
     uint64_t a_at = a.place.offset == kWholeFile ? 0 : a.place.offset + 1;

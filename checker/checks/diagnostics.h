@@ -13,6 +13,7 @@
 #pragma once
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -79,8 +80,12 @@ Severity SeverityOf(Cause cause);
 // "note", "warning" or "error".
 std::string_view SeverityName(Severity severity);
 
-// A short fixed name for the cause, for tools that read the diagnostics ("value-replaced").
+// A short fixed name for the cause, for tools that read the diagnostics ("value-replaced"), and
+// the kind that -Wno-NAME turns off.
 std::string_view CauseName(Cause cause);
+
+// The cause of that name, or kCauseCount for none.
+Cause CauseNamed(std::string_view name);
 
 // The offset that stands for the file as a whole.
 inline constexpr uint64_t kWholeFile = UINT64_MAX;
@@ -123,9 +128,9 @@ class DiagnosticList {
   // of the cause, shown or not, so a caller that gets false makes nothing.
   bool Wants(Cause cause, Place place);
 
-  // Counts one warning or error of cause, as Wants does, but apart from the cap of its cause:
-  // for a diagnostic held back because one that is shown says how many such there are.
-  void Tally(Cause cause);
+  // Counts one warning or error of cause in file, as Wants does, but apart from the cap of its
+  // cause: for a diagnostic held back because one that is shown says how many such there are.
+  void Tally(Cause cause, DataFile file);
 
   // Adds a diagnostic that Wants asked for; its severity follows from its cause.
   void Add(Cause cause, Place place, Message text, std::vector<Note> notes = {});
@@ -140,23 +145,37 @@ class DiagnosticList {
     if (Wants(cause, place)) Add(cause, place, make_text());
   }
 
-  // How many warnings and errors there are, shown or not.
-  uint64_t warnings() const { return warnings_; }
-  uint64_t errors() const { return errors_; }
+  // Turns off the warnings of cause (a warning's cause, not an error's): they are neither shown
+  // nor counted, whenever they were or are added.
+  void Disable(Cause cause);
 
-  // The diagnostics in printing order: the stat file's first, each file's by position, those
-  // at one place in the order they were added; a note at the last place of each cause that
-  // was cut short says how many more there are.
+  // How many warnings and errors there are, shown or not; turned-off warnings do not count.
+  uint64_t warnings() const;
+  uint64_t errors() const;
+
+  // The diagnostics in printing order: a file's warning that it is in another encoding first,
+  // then the stat file's, each file's by position, those at one place in the order they were
+  // added; a note at the last place of each cause that was cut short says how many more there
+  // are. While a file is in another encoding, the warnings that may follow from that are
+  // counted in a note of its warning instead of shown.
   std::vector<Diagnostic> Sorted() const;
 
  private:
   struct Count {
-    uint64_t total = 0;
+    uint64_t total = 0;  // made through Wants
+    uint64_t held = 0;   // counted through Tally
     uint64_t last_at = kWholeFile;
   };
+  uint64_t Counted(Severity severity) const;
+  // The diagnostics to show, with the notes of the causes cut short.
+  std::vector<Diagnostic> Shown() const;
+  // Takes the warnings that may follow from a file's encoding out of shown and counts them in
+  // a note of the encoding's warning.
+  void HoldBackBehindEncoding(std::vector<Diagnostic>& shown) const;
+
   std::vector<Diagnostic> shown_;
   std::array<std::array<Count, static_cast<std::size_t>(Cause::kCauseCount)>, 2> counts_{};
-  uint64_t warnings_ = 0, errors_ = 0;
+  std::bitset<static_cast<std::size_t>(Cause::kCauseCount)> disabled_;
 };
 
 // 2 when there is an error, 1 when there are warnings only, 0 when there is nothing.

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "checker/checks/invalid_value.h"
 #include "checker/checks/letters.h"
 #include "checker/checks/suggestion.h"
 #include "profiles/matching.h"
@@ -70,7 +71,7 @@ QuestionFileCheck::Held QuestionFileCheck::HoldBack(Cause cause, uint64_t at) {
   }
   ++not_shown_;
   last_not_shown_at_ = std::max(last_not_shown_at_, at);
-  out_.Tally(cause);
+  out_.Tally(cause, DataFile::kQuestions);
   return Held::kCounted;
 }
 
@@ -322,16 +323,30 @@ void QuestionFileCheck::EffectRead(uint64_t stat_at, int32_t /*stat*/, int32_t v
   }
 }
 
-void QuestionFileCheck::EffectValueRejected(uint64_t stat_at, int32_t stat, std::string_view text,
+bool QuestionFileCheck::EffectValueRejected(uint64_t stat_at, int32_t stat, std::string_view text,
                                             uint64_t value_at) {
+  previous_ = Previous::kOther;
+  const Message name = Quoted(DataFile::kStats, creast_u::Stats[stat].name);
   if (text.empty()) {
     out_.Report(Cause::kStatNameWithoutValue, At(stat_at),
-                "stat name " + Quoted(DataFile::kStats, creast_u::Stats[stat].name) +
-                    " has no value before the end of the file");
-    return;
+                "stat name " + name + " has no value before the end of the file");
+    return true;
   }
-  out_.Report(Cause::kInvalidValue, At(value_at),
-              Quoted(DataFile::kQuestions, text) + " is not a valid integer value");
+  const uint64_t stat_line = text_.At(stat_at).line, value_line = text_.At(value_at).line;
+  if (value_line == stat_line) {
+    out_.Report(Cause::kInvalidValue, At(value_at), InvalidValue(DataFile::kQuestions, text));
+    return true;
+  }
+  // The value was looked for past the end of the stat name's line: the token taken for it
+  // begins what follows, which can no longer be read as createst would.
+  if (!out_.Wants(Cause::kInvalidValue, At(stat_at))) return false;
+  out_.Add(Cause::kInvalidValue, At(stat_at),
+           "stat name " + name + " has no value on line " + std::to_string(stat_line) +
+               ": createst reads the next token, " + Quoted(DataFile::kQuestions, text) +
+               " on line " + std::to_string(value_line) +
+               ", as its value, and it is not a valid integer",
+           {Note{At(value_at), "the token read as the value"}});
+  return false;
 }
 
 void QuestionFileCheck::TokenSkipped(std::string_view token, uint64_t at, uint64_t end) {

@@ -42,7 +42,8 @@ class QuestionFileCheck : public creaques::QuestionFileObserver {
   void OptionRead(uint64_t keyword_at, std::string_view text, uint64_t text_at,
                   uint64_t text_end) override;
   void EffectRead(uint64_t stat_at, int32_t stat, int32_t value, uint64_t value_at) override;
-  void EffectValueRejected(uint64_t stat_at, int32_t stat, std::string_view text,
+  // Reports the value, and has the loading go on: what follows it is checked too.
+  bool EffectValueRejected(uint64_t stat_at, int32_t stat, std::string_view text,
                            uint64_t value_at) override;
   void TokenSkipped(std::string_view token, uint64_t at, uint64_t end) override;
 

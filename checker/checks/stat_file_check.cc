@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <functional>
 
+#include "checker/checks/invalid_value.h"
 #include "checker/checks/letters.h"
 #include "profiles/matching.h"
 #include "runtime/blank.h"
@@ -173,13 +174,29 @@ void StatFileCheck::RecordAdded(int32_t c, int32_t s, int32_t value) {
   if (c >= 0 && s >= 0) CheckStored(c, s, value, found);
 }
 
-void StatFileCheck::LoadFailed(const runtime::RunFailure& failure) {
-  if (failure.site == runtime::FailSite::kTextInteger) {
-    Value found = FindValue();
-    out_.Report(Cause::kInvalidValue, Place{DataFile::kStats, found.at},
-                Quoted(DataFile::kStats, found.text) + " is not a valid integer value");
-    return;
+bool StatFileCheck::ValueRejected() {
+  const Value found = FindValue();
+  const uint64_t stat_line = text_.At(stat_at_).line, value_line = text_.At(found.at).line;
+  if (value_line == stat_line) {
+    out_.Report(Cause::kInvalidValue, At(found.at), InvalidValue(DataFile::kStats, found.text));
+    return true;
   }
+  // The value was looked for past the end of the record's line: the record has none there, and
+  // the word taken for it begins what follows, which can no longer be read as createst would.
+  if (!out_.Wants(Cause::kInvalidValue, At(creature_at_))) return false;
+  // No more of each name than a quote shows.
+  auto part = [](std::string_view name) { return std::string(name.substr(0, kLongestQuote)); };
+  const std::string record = part(creature_) + " " + part(group_) + " " + part(stat_);
+  out_.Add(Cause::kInvalidValue, At(creature_at_),
+           "record " + Quoted(DataFile::kStats, record) + " has no value on line " +
+               std::to_string(stat_line) + ": createst reads the next word, " +
+               Quoted(DataFile::kStats, found.text) + " on line " + std::to_string(value_line) +
+               ", as its value, and it is not a valid integer",
+           {Note{At(found.at), "the word read as the value"}});
+  return false;
+}
+
+void StatFileCheck::LoadFailed(const runtime::RunFailure& failure) {
   out_.Report(Cause::kUnreadable, Place{DataFile::kStats}, failure.message);
 }
 

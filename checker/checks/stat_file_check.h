@@ -34,7 +34,11 @@ class StatFileCheck : public creast_u::StatFileObserver {
                    uint64_t group_at, std::string_view stat, uint64_t stat_at) override;
   void RecordAdded(int32_t creature, int32_t stat, int32_t value) override;
 
-  // The load ended early with failure, raised while reading the record named last.
+  // The value of the record named last is not an integer: reports it, and has the loading go
+  // on, so that what follows it is checked too.
+  bool ValueRejected() override;
+
+  // The load ended early with failure (the file could not be read on).
   void LoadFailed(const runtime::RunFailure& failure);
 
   // The load has ended; notes what the loader never read.

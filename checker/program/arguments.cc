@@ -22,6 +22,8 @@ const std::string_view kUsage =
     "                     says)\n"
     "  --format=NAME      text (the default) or json\n"
     "  -q, --quiet        print the diagnostics only: nothing on clean data\n"
+    "  -Wno-KIND          turn off the warnings of KIND, the name each warning ends with\n"
+    "  --no-caret         leave out the source line and caret under each diagnostic\n"
     "  --help             print this summary\n";
 
 namespace {
@@ -53,6 +55,9 @@ class Reader {
 
   void Help(const std::optional<std::string>&) { parsed_.command = Command::kHelp; }
   void Quiet(const std::optional<std::string>&) { parsed_.options.quiet = true; }
+  void NoCaret(const std::optional<std::string>&) {
+    parsed_.options.source_lines = SourceLines::kLeftOut;
+  }
   void Balance(const std::optional<std::string>& text);
   void Jobs(const std::optional<std::string>& text);
   void Explain(const std::optional<std::string>& keys) { parsed_.options.explain_keys = keys; }
@@ -73,6 +78,8 @@ class Reader {
   }
 
   void Option(const std::string& argument);
+  // -WKIND or -Wno-KIND.
+  void WarningKind(const std::string& argument);
 
   // A decimal count (leading zeros allowed) within 1..most; says what is wrong otherwise.
   std::optional<uint64_t> Count(std::string_view option, const std::string& text, uint64_t most,
@@ -86,6 +93,7 @@ class Reader {
 constexpr OptionSpec kOptions[] = {
     {"--help", "-h", Takes::kNothing, &Reader::Help},
     {"--quiet", "-q", Takes::kNothing, &Reader::Quiet},
+    {"--no-caret", "", Takes::kNothing, &Reader::NoCaret},
     {"--balance", "", Takes::kOptionalNumber, &Reader::Balance},
     {"--jobs", "", Takes::kValue, &Reader::Jobs},
     {"--explain", "", Takes::kValue, &Reader::Explain},
@@ -107,6 +115,8 @@ ParsedArguments Reader::Read() {
       }
     } else if (argument == "--") {
       options_ended = true;
+    } else if (argument.size() > 2 && argument[1] == 'W') {
+      WarningKind(argument);
     } else {
       Option(argument);
     }
@@ -140,6 +150,20 @@ void Reader::Option(const std::string& argument) {
     }
   }
   RefuseWithUsage("unknown option " + Printable(argument));
+}
+
+void Reader::WarningKind(const std::string& argument) {
+  const bool off = argument.compare(0, 5, "-Wno-") == 0;
+  const std::string name = argument.substr(off ? 5 : 2);
+  const Cause cause = CauseNamed(name);
+  if (cause == Cause::kCauseCount) {
+    Refuse("unknown warning kind '" + Printable(name) + "' in " + Printable(argument) +
+           ": each warning ends with its kind, and man creacheck lists them");
+  } else if (SeverityOf(cause) != Severity::kWarning) {
+    Refuse("'" + name + "' is an error, which cannot be turned off");
+  } else if (off) {
+    parsed_.options.disabled.push_back(cause);
+  }
 }
 
 std::optional<uint64_t> Reader::Count(std::string_view option, const std::string& text,

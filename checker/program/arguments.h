@@ -13,7 +13,9 @@
 #include <string_view>
 #include <vector>
 
+#include "checker/checks/diagnostics.h"
 #include "checker/report/charset.h"
+#include "checker/report/diagnostics_text.h"
 
 namespace checker {
 
@@ -34,6 +36,8 @@ struct Options {
   OutputEncoding encoding = OutputEncoding::kLocale;
   OutputFormat format = OutputFormat::kText;
   bool quiet = false;
+  std::vector<Cause> disabled;  // -Wno-KIND: the kinds of warning turned off
+  SourceLines source_lines = SourceLines::kShown;  // --no-caret leaves them out
 };
 
 enum class Command : uint8_t { kCheck, kHelp, kNotUnderstood };

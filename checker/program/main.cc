@@ -37,6 +37,7 @@ struct Findings {
 
 Findings Analyse(const checker::Options& options) {
   Findings findings{checker::CheckDataFiles(options.folder), std::nullopt, std::nullopt};
+  for (checker::Cause cause : options.disabled) findings.result.list.Disable(cause);
   if (!findings.result.loaded) return findings;
   if (options.balance) {
     std::unique_ptr<checker::Progress> progress = checker::TerminalProgress();
@@ -58,7 +59,8 @@ void WriteText(const Findings& findings, const std::vector<checker::Diagnostic>&
                const checker::Options& options) {
   const checker::Charset charset = checker::ChooseCharset(options.encoding);
   bool written = !diagnostics.empty();
-  console::Write(checker::FormatDiagnostics(diagnostics, findings.result.files, charset));
+  console::Write(
+      checker::FormatDiagnostics(diagnostics, findings.result.files, charset, options.source_lines));
   if (!options.quiet) {
     console::Write(checker::FormatSummary(findings.result, options.folder));
     written = true;

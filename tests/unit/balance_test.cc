@@ -46,7 +46,7 @@ checker::CheckResult Load(const std::string& stats, const std::string& questions
   EXPECT_TRUE(result.loaded);
   if (clean) {
     EXPECT_TRUE(result.Diagnostics().empty())
-        << checker::FormatDiagnostics(result.Diagnostics(), result.files, checker::Charset::kCp866);
+        << checker::FormatDiagnostics(result.Diagnostics(), result.files, checker::Charset::kCp866, checker::SourceLines::kLeftOut);
   }
   return result;
 }
@@ -315,7 +315,7 @@ TEST(BalanceTest, WarnsAboutAQuestionThatNeverMattersAndNoOther) {
     EXPECT_EQ(report.exhaustive, c.more == 0);
     checker::ReportBalanceFindings(report, result);
     EXPECT_EQ(
-        checker::FormatDiagnostics(result.Diagnostics(), result.files, checker::Charset::kCp866),
+        checker::FormatDiagnostics(result.Diagnostics(), result.files, checker::Charset::kCp866, checker::SourceLines::kLeftOut),
         "creaques.txt:8:1: warning: no answer to this question changed the dominant "
         "creature " +
             std::string(c.text) + "\n");

@@ -351,7 +351,7 @@ TEST_P(CheckerDiagnosticsTest, PrintsEachAtItsPlace) {
   const Case& c = GetParam();
   checker::CheckResult result = testing_support::CheckTexts(c.stats, c.questions);
   EXPECT_EQ(
-      checker::FormatDiagnostics(result.Diagnostics(), result.files, checker::Charset::kCp866),
+      checker::FormatDiagnostics(result.Diagnostics(), result.files, checker::Charset::kCp866, checker::SourceLines::kLeftOut),
       c.expected);
   EXPECT_EQ(checker::ExitStatus(result.Diagnostics()),
             c.expected.empty()                                  ? 0

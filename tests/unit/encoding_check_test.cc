@@ -39,7 +39,7 @@ std::vector<std::string> EncodingWarnings(const Pair& pair) {
   std::vector<std::string> found;
   for (const checker::Diagnostic& d : result.Diagnostics()) {
     if (d.text.Bytes().find("code page 866") == std::string::npos) continue;
-    found.push_back(checker::FormatDiagnostics({d}, result.files, checker::Charset::kCp866));
+    found.push_back(checker::FormatDiagnostics({d}, result.files, checker::Charset::kCp866, checker::SourceLines::kLeftOut));
   }
   return found;
 }

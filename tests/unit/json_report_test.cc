@@ -61,7 +61,7 @@ TEST(JsonReportTest, SaysWhatTheTextSays) {
     SCOPED_TRACE(pair.name);
     checker::CheckResult result = testing_support::CheckTexts(pair.stats, pair.questions);
     const std::string text =
-        checker::FormatDiagnostics(result.Diagnostics(), result.files, checker::Charset::kUtf8) +
+        checker::FormatDiagnostics(result.Diagnostics(), result.files, checker::Charset::kUtf8, checker::SourceLines::kLeftOut) +
         checker::FormatSummary(result, "");
     Json document = Json::parse(checker::JsonReport(result, "", nullptr, nullptr));
     EXPECT_EQ(TextOf(document), text);

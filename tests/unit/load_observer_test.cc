@@ -91,7 +91,7 @@ TEST(LoadObserverTest, TheCheckOfAFolderReadsTheFilesCreatestReadsThere) {
   checker::CheckResult missing = checker::CheckDataFiles(dir.path());
   EXPECT_FALSE(missing.loaded);
   EXPECT_EQ(
-      checker::FormatDiagnostics(missing.Diagnostics(), missing.files, checker::Charset::kCp866),
+      checker::FormatDiagnostics(missing.Diagnostics(), missing.files, checker::Charset::kCp866, checker::SourceLines::kLeftOut),
       dir.File("creaques.txt") + ": error: File not found\n");
 }
 
