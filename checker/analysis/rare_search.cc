@@ -62,7 +62,7 @@ ClimbResult ClimbToDominant(SheetScorer& scorer, const std::vector<ListedQuestio
     for (std::size_t j = 0; j < asked.size(); ++j) {
       choices[j] = static_cast<uint8_t>(random.Below(static_cast<uint32_t>(asked[j].choosable)));
     }
-    scorer.SetBase(choices.data(), true);
+    scorer.SetFineBase(choices.data());
     ++result.scored;
     Standing standing = StandingOf(scorer.base_scores(), scorer.base_fine_scores(), target);
     for (std::size_t i = moves.size(); i > 1; --i) {
@@ -79,12 +79,12 @@ ClimbResult ClimbToDominant(SheetScorer& scorer, const std::vector<ListedQuestio
       at = at + 1 == moves.size() ? 0 : at + 1;
       ++since_change;
       if (choices[j] == choice) continue;
-      scorer.ScoreNeighbour(j, choice, true);
+      scorer.ScoreFineNeighbour(j, choice);
       ++result.scored;
       Standing near = StandingOf(scorer.neighbour_scores(), scorer.neighbour_fine_scores(), target);
       if (!(near > standing)) continue;
       choices[j] = choice;
-      scorer.SetBase(choices.data(), true);
+      scorer.SetFineBase(choices.data());
       standing = near;
       since_change = 0;
     }

@@ -85,18 +85,17 @@ void ExpectNeighboursSameAsInFull(int count, uint64_t seed) {
   std::vector<ListedQuestion> asked = checker::ListQuestions();
   SheetScorer neighbours(asked), full(asked);
   for (std::vector<uint8_t> choices : Sheets(asked, count, seed)) {
-    EXPECT_EQ(neighbours.SetBase(choices.data(), true), full.Score(choices.data()));
+    EXPECT_EQ(neighbours.SetFineBase(choices.data()), full.Score(choices.data()));
     for (std::size_t j = 0; j < asked.size(); ++j) {
       const uint8_t was = choices[j];
       for (int choice = 0; choice < asked[j].choosable; ++choice) {
         if (choice == was) continue;
         choices[j] = static_cast<uint8_t>(choice);
-        checker::SheetOutcome near =
-            neighbours.ScoreNeighbour(j, static_cast<uint8_t>(choice), true);
+        checker::SheetOutcome near = neighbours.ScoreFineNeighbour(j, static_cast<uint8_t>(choice));
         EXPECT_EQ(near, full.Score(choices.data())) << "sheet " << checker::SheetKeys(choices);
         EXPECT_EQ(neighbours.neighbour_scores(), full.scores())
             << "sheet " << checker::SheetKeys(choices);
-        full.SetBase(choices.data(), true);
+        full.SetFineBase(choices.data());
         EXPECT_EQ(neighbours.neighbour_fine_scores(), full.base_fine_scores())
             << "sheet " << checker::SheetKeys(choices);
         if (::testing::Test::HasFailure()) return;
