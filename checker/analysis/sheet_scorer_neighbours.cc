@@ -245,8 +245,9 @@ void FindChangedStats(const Tables& t, const BaseSheet& base, NeighbourScratch& 
   }
   for (int32_t s : near.touched_stats) {
     const int32_t g = t.group[s];
-    if (near.new_max[g] == base.max[g])
+    if (near.new_max[g] == base.max[g]) {
       Consider<kFine>(base, near, s, near.new_total[s], near.new_max[g]);
+    }
   }
 }
 
