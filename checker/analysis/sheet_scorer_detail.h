@@ -71,7 +71,7 @@ struct Tables {
   int32_t creatures;
   int32_t stats;
   std::vector<int32_t> group;  // by stat
-  // The effects of each option, in table order, by option.
+  // By option, its effects in table order.
   Runs<PackedEffect> effects;
   // Whether the sums are taken in 16-bit lanes.
   bool narrow = true;
