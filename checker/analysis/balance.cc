@@ -59,33 +59,67 @@ struct Play {
   std::vector<int8_t>* outcomes;  // by sheet: the dominant creature, when kept
 };
 
+// The sheet numbered sheet in key string order: the last question changes fastest.
+void SheetNumbered(const std::vector<ListedQuestion>& asked, uint64_t sheet, uint8_t* choices) {
+  for (std::size_t j = asked.size(); j > 0; --j) {
+    const auto choosable = static_cast<uint64_t>(asked[j - 1].choosable);
+    choices[j - 1] = static_cast<uint8_t>(sheet % choosable);
+    sheet /= choosable;
+  }
+}
+
+// The sheet after choices in key string order.
+void NextInOrder(const std::vector<ListedQuestion>& asked, uint8_t* choices) {
+  std::size_t j = asked.size();
+  while (j > 0 && ++choices[j - 1] == asked[j - 1].choosable) choices[--j] = 0;
+}
+
+// Counts a sheet of the question table, the base sheet of the tally's scorer: for each
+// question, whether some other answer to it changes the dominant creature.
+void CountChanges(const std::vector<ListedQuestion>& asked, const uint8_t* choices,
+                  const SheetOutcome& outcome, Tally& tally) {
+  ++tally.impact_sheets;
+  for (std::size_t j = 0; j < asked.size(); ++j) {
+    for (int32_t c = 0; c < asked[j].choosable; ++c) {
+      if (c == choices[j]) continue;
+      if (tally.scorer.ScoreNeighbour(j, static_cast<uint8_t>(c)).dominant != outcome.dominant) {
+        ++tally.changed[j];
+        break;
+      }
+    }
+  }
+}
+
+void CountOutcome(const SheetOutcome& outcome, uint64_t sheet, const uint8_t* choices,
+                  std::size_t questions, Tally& tally) {
+  if (outcome.dominant < 0) {
+    ++tally.no_dominant;
+    return;
+  }
+  ++tally.dominant[outcome.dominant];
+  if (outcome.secondary >= 0) ++tally.secondary[outcome.secondary];
+  // A thread takes its blocks in order, so its first win of a creature is its earliest.
+  if (tally.first_at[outcome.dominant] == kNone) {
+    tally.first_at[outcome.dominant] = sheet;
+    tally.first_choices[outcome.dominant].assign(choices, choices + questions);
+  }
+}
+
 void PlayBlock(const Play& play, Tally& tally, uint64_t block) {
   const uint64_t begin = block * kBlockSheets;
   const uint64_t end = std::min(begin + kBlockSheets, play.sheets);
   const std::vector<ListedQuestion>& asked = play.asked;
-  const std::size_t questions = asked.size();
   uint8_t* choices = tally.choices.data();
-  if (play.exhaustive) {
-    // The sheet numbered begin in key string order: the last question changes fastest.
-    uint64_t rest = begin;
-    for (std::size_t j = questions; j > 0; --j) {
-      const auto choosable = static_cast<uint64_t>(asked[j - 1].choosable);
-      choices[j - 1] = static_cast<uint8_t>(rest % choosable);
-      rest /= choosable;
-    }
-  }
+  if (play.exhaustive) SheetNumbered(asked, begin, choices);
   Random random(DerivedSeed(play.seed, block));
   // The next sheet of the question table after the first ones: a multiple of the stride.
   uint64_t next_counted = play.sample_impact ? (begin + play.stride - 1) / play.stride * play.stride
                                              : std::numeric_limits<uint64_t>::max();
   for (uint64_t sheet = begin; sheet < end; ++sheet) {
     if (!play.exhaustive) {
-      for (std::size_t j = 0; j < questions; ++j) {
-        choices[j] = static_cast<uint8_t>(random.Below(static_cast<uint32_t>(asked[j].choosable)));
-      }
+      DrawSheet(asked, random, choices);
     } else if (sheet > begin) {
-      std::size_t j = questions;
-      while (j > 0 && ++choices[j - 1] == asked[j - 1].choosable) choices[--j] = 0;
+      NextInOrder(asked, choices);
     }
     bool counted = sheet == next_counted;
     if (counted) {
@@ -96,30 +130,8 @@ void PlayBlock(const Play& play, Tally& tally, uint64_t block) {
     const SheetOutcome outcome =
         counted ? tally.scorer.SetBase(choices) : tally.scorer.Score(choices);
     if (play.outcomes != nullptr) (*play.outcomes)[sheet] = static_cast<int8_t>(outcome.dominant);
-    if (counted) {
-      ++tally.impact_sheets;
-      for (std::size_t j = 0; j < questions; ++j) {
-        for (int32_t c = 0; c < asked[j].choosable; ++c) {
-          if (c == choices[j]) continue;
-          if (tally.scorer.ScoreNeighbour(j, static_cast<uint8_t>(c)).dominant !=
-              outcome.dominant) {
-            ++tally.changed[j];
-            break;
-          }
-        }
-      }
-    }
-    if (outcome.dominant < 0) {
-      ++tally.no_dominant;
-      continue;
-    }
-    ++tally.dominant[outcome.dominant];
-    if (outcome.secondary >= 0) ++tally.secondary[outcome.secondary];
-    // A thread takes its blocks in order, so its first win of a creature is its earliest.
-    if (tally.first_at[outcome.dominant] == kNone) {
-      tally.first_at[outcome.dominant] = sheet;
-      tally.first_choices[outcome.dominant].assign(choices, choices + questions);
-    }
+    if (counted) CountChanges(asked, choices, outcome, tally);
+    CountOutcome(outcome, sheet, choices, asked.size(), tally);
   }
 }
 
@@ -155,10 +167,8 @@ uint64_t ChangedByQuestion(const std::vector<int8_t>& outcomes,
   return changed;
 }
 
-}  // namespace
-
-BalanceReport MeasureBalance(const BalanceSettings& settings) {
-  const std::vector<ListedQuestion> asked = ListQuestions();
+// The report before any sheet is played: the creatures and questions, every count at 0.
+BalanceReport EmptyReport(const std::vector<ListedQuestion>& asked) {
   BalanceReport report;
   const std::size_t creatures = static_cast<std::size_t>(creast_u::CreatureCount);
   for (std::size_t c = 0; c < creatures; ++c) {
@@ -171,12 +181,16 @@ BalanceReport MeasureBalance(const BalanceSettings& settings) {
   for (const ListedQuestion& q : asked) {
     report.impact.push_back(QuestionImpact{q.question, creaques::Questions[q.question], 0});
   }
+  return report;
+}
 
-  // How many sheets there are, exactly while that stays within the limit.
-  const uint64_t limit = std::max<uint64_t>(1, settings.limit);
-  uint64_t count = 1;
+// Fills in how many sheets there are and which are played: all of them when there are at
+// most limit, else limit random ones. Returns how many other answers one sheet has.
+uint64_t ChooseSheets(const std::vector<ListedQuestion>& asked, uint64_t limit,
+                      BalanceReport& report) {
+  uint64_t count = 1;  // exactly, while that stays within the limit
   double possible = 1;
-  uint64_t alternatives = 0;  // other answers on one sheet
+  uint64_t alternatives = 0;
   for (const ListedQuestion& q : asked) {
     // 1024 options make at most some 10^163 sheets, well within a double.
     possible *= q.choosable;
@@ -188,6 +202,56 @@ BalanceReport MeasureBalance(const BalanceSettings& settings) {
   report.possible = possible;
   report.sheets = report.exhaustive ? count : limit;
   report.seed = report.exhaustive ? 0 : kBalanceSeed;
+  return alternatives;
+}
+
+// Plays the sheets on jobs threads; returns what each thread gathered.
+std::vector<Tally> PlayAll(const Play& play, const SheetScorer& prototype, uint32_t jobs,
+                           Progress* progress) {
+  const uint64_t sheets = play.sheets;
+  const uint64_t blocks = (sheets + kBlockSheets - 1) / kBlockSheets;
+  std::vector<Tally> tallies(
+      WorkersFor(jobs, blocks),
+      Tally(prototype, play.asked.size(), static_cast<std::size_t>(creast_u::CreatureCount)));
+  std::atomic<uint64_t> played{0};
+  RunTasks(
+      jobs, blocks,
+      [&](uint32_t worker, uint64_t block) {
+        PlayBlock(play, tallies[worker], block);
+        played += std::min(kBlockSheets, sheets - block * kBlockSheets);
+      },
+      [&] {
+        if (progress != nullptr) progress->Show("played", played.load(), sheets);
+      });
+  return tallies;
+}
+
+// Adds up the threads' tallies into the report; each creature's example is the earliest.
+void AddUp(const std::vector<Tally>& tallies, BalanceReport& report) {
+  std::vector<uint64_t> first_at(report.creatures.size(), kNone);
+  for (const Tally& tally : tallies) {
+    report.no_dominant += tally.no_dominant;
+    for (std::size_t c = 0; c < report.creatures.size(); ++c) {
+      report.dominant[c] += tally.dominant[c];
+      report.secondary[c] += tally.secondary[c];
+      if (tally.first_at[c] < first_at[c]) {
+        first_at[c] = tally.first_at[c];
+        report.example[c] = SheetKeys(tally.first_choices[c]);
+      }
+    }
+    for (std::size_t j = 0; j < report.impact.size(); ++j) {
+      report.impact[j].changed += tally.changed[j];
+    }
+    report.impact_sheets += tally.impact_sheets;
+  }
+}
+
+}  // namespace
+
+BalanceReport MeasureBalance(const BalanceSettings& settings) {
+  const std::vector<ListedQuestion> asked = ListQuestions();
+  BalanceReport report = EmptyReport(asked);
+  const uint64_t alternatives = ChooseSheets(asked, std::max<uint64_t>(1, settings.limit), report);
   const uint32_t jobs = settings.jobs == 0 ? OnlineProcessors() : settings.jobs;
 
   // The question table comes from the outcomes of all sheets when they can be kept, and
@@ -200,34 +264,7 @@ BalanceReport MeasureBalance(const BalanceSettings& settings) {
                   first, stride,        keep ? &outcomes : nullptr};
 
   const SheetScorer prototype(asked);
-  const uint64_t blocks = (report.sheets + kBlockSheets - 1) / kBlockSheets;
-  std::vector<Tally> tallies(WorkersFor(jobs, blocks), Tally(prototype, asked.size(), creatures));
-  std::atomic<uint64_t> played{0};
-  Progress* progress = settings.progress;
-  RunTasks(
-      jobs, blocks,
-      [&](uint32_t worker, uint64_t block) {
-        PlayBlock(play, tallies[worker], block);
-        played += std::min(kBlockSheets, report.sheets - block * kBlockSheets);
-      },
-      [&] {
-        if (progress != nullptr) progress->Show("played", played.load(), report.sheets);
-      });
-
-  std::vector<uint64_t> first_at(creatures, kNone);
-  for (const Tally& tally : tallies) {
-    report.no_dominant += tally.no_dominant;
-    for (std::size_t c = 0; c < creatures; ++c) {
-      report.dominant[c] += tally.dominant[c];
-      report.secondary[c] += tally.secondary[c];
-      if (tally.first_at[c] < first_at[c]) {
-        first_at[c] = tally.first_at[c];
-        report.example[c] = SheetKeys(tally.first_choices[c]);
-      }
-    }
-    for (std::size_t j = 0; j < asked.size(); ++j) report.impact[j].changed += tally.changed[j];
-    report.impact_sheets += tally.impact_sheets;
-  }
+  AddUp(PlayAll(play, prototype, jobs, settings.progress), report);
   report.impact_stride = stride;
   report.impact_first = keep ? report.sheets : std::min(report.sheets, first);
   if (keep) {
@@ -240,8 +277,8 @@ BalanceReport MeasureBalance(const BalanceSettings& settings) {
         [] {});
   }
 
-  if (!report.exhaustive) SearchUnwon(report, asked, prototype, jobs, progress);
-  if (progress != nullptr) progress->Clear();
+  if (!report.exhaustive) SearchUnwon(report, asked, prototype, jobs, settings.progress);
+  if (settings.progress != nullptr) settings.progress->Clear();
   return report;
 }
 

@@ -1,7 +1,11 @@
-// Random numbers for the balance report: the same sequence for a given seed everywhere.
+// Random numbers for the balance report: the same sequence for a given seed everywhere, and
+// random answer sheets drawn from them.
 #pragma once
 
 #include <cstdint>
+#include <vector>
+
+#include "checker/checks/questionnaire_check.h"
 
 namespace checker {
 
@@ -54,5 +58,13 @@ class Random {
   static uint64_t Rotate(uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
   uint64_t state_[4] = {};
 };
+
+// A random answer sheet for the questions asked: each choice uniform among the choosable
+// options, drawn in question order.
+inline void DrawSheet(const std::vector<ListedQuestion>& asked, Random& random, uint8_t* choices) {
+  for (std::size_t j = 0; j < asked.size(); ++j) {
+    choices[j] = static_cast<uint8_t>(random.Below(static_cast<uint32_t>(asked[j].choosable)));
+  }
+}
 
 }  // namespace checker

@@ -59,10 +59,8 @@ ClimbResult ClimbToDominant(SheetScorer& scorer, const std::vector<ListedQuestio
   constexpr uint64_t kAskEvery = 1024;
   uint64_t next_ask = kAskEvery;
   while (result.scored < budget) {
-    for (std::size_t j = 0; j < asked.size(); ++j) {
-      choices[j] = static_cast<uint8_t>(random.Below(static_cast<uint32_t>(asked[j].choosable)));
-    }
-    scorer.SetBase(choices.data(), true);
+    DrawSheet(asked, random, choices.data());
+    scorer.SetFineBase(choices.data());
     ++result.scored;
     Standing standing = StandingOf(scorer.base_scores(), scorer.base_fine_scores(), target);
     for (std::size_t i = moves.size(); i > 1; --i) {
@@ -79,12 +77,12 @@ ClimbResult ClimbToDominant(SheetScorer& scorer, const std::vector<ListedQuestio
       at = at + 1 == moves.size() ? 0 : at + 1;
       ++since_change;
       if (choices[j] == choice) continue;
-      scorer.ScoreNeighbour(j, choice, true);
+      scorer.ScoreFineNeighbour(j, choice);
       ++result.scored;
       Standing near = StandingOf(scorer.neighbour_scores(), scorer.neighbour_fine_scores(), target);
       if (!(near > standing)) continue;
       choices[j] = choice;
-      scorer.SetBase(choices.data(), true);
+      scorer.SetFineBase(choices.data());
       standing = near;
       since_change = 0;
     }
@@ -114,10 +112,10 @@ std::vector<bool> NeverScoring(const std::vector<ListedQuestion>& asked) {
   return never;
 }
 
-}  // namespace
-
-void SearchUnwon(BalanceReport& report, const std::vector<ListedQuestion>& asked,
-                 const SheetScorer& prototype, uint32_t jobs, Progress* progress) {
+// The creatures that no sheet of report made dominant and that some sheet may: the others
+// are marked as never scoring.
+std::vector<int32_t> CreaturesToSearch(BalanceReport& report,
+                                       const std::vector<ListedQuestion>& asked) {
   std::vector<int32_t> targets;
   const std::vector<bool> never = NeverScoring(asked);
   for (std::size_t c = 0; c < report.creatures.size(); ++c) {
@@ -128,6 +126,66 @@ void SearchUnwon(BalanceReport& report, const std::vector<ListedQuestion>& asked
       targets.push_back(static_cast<int32_t>(c));
     }
   }
+  return targets;
+}
+
+// The climbs of the search: for each target, starts climbs, each with its share of the
+// budget. Climb start of target t is task t * starts + start.
+struct Climbs {
+  const BalanceReport& report;
+  const std::vector<ListedQuestion>& asked;
+  const std::vector<int32_t>& targets;
+  uint64_t budget;  // for each target
+  uint32_t starts;  // climbs for each target
+
+  // The share of the budget of climb start.
+  uint64_t BudgetOf(uint32_t start) const {
+    return budget / starts + (start < budget % starts ? 1 : 0);
+  }
+};
+
+// Runs every climb on jobs threads into climbs; by target, the first climb that found a sheet
+// (starts for none). A climb gives up once an earlier climb for the same target has found a
+// sheet: the earliest climb that finds one is the one reported, whatever the threads did.
+std::vector<uint32_t> RunClimbs(const Climbs& plan, std::vector<SheetScorer>& scorers,
+                                uint32_t jobs, Progress* progress,
+                                std::vector<ClimbResult>& climbs) {
+  const uint32_t starts = plan.starts;
+  std::vector<std::atomic<uint32_t>> first_found(plan.targets.size());
+  for (std::atomic<uint32_t>& found : first_found) found = starts;
+  std::atomic<uint64_t> scored{0};
+  RunTasks(
+      jobs, climbs.size(),
+      [&](uint32_t worker, uint64_t task) {
+        const std::size_t t = task / starts;
+        const auto start = static_cast<uint32_t>(task % starts);
+        if (first_found[t].load() < start) return;
+        const uint64_t seed = DerivedSeed(plan.report.search_seed,
+                                          uint64_t{kMostSearchStarts} * plan.targets[t] + start);
+        climbs[task] =
+            ClimbToDominant(scorers[worker], plan.asked, plan.targets[t], seed,
+                            plan.BudgetOf(start), [&] { return first_found[t].load() < start; });
+        scored += plan.BudgetOf(start);
+        if (!climbs[task].found) return;
+        uint32_t found = first_found[t].load();
+        while (start < found && !first_found[t].compare_exchange_weak(found, start)) {
+        }
+      },
+      [&] {
+        if (progress != nullptr) {
+          progress->Show("searched", scored.load(), plan.targets.size() * plan.budget);
+        }
+      });
+  std::vector<uint32_t> first(first_found.size());
+  for (std::size_t t = 0; t < first.size(); ++t) first[t] = first_found[t].load();
+  return first;
+}
+
+}  // namespace
+
+void SearchUnwon(BalanceReport& report, const std::vector<ListedQuestion>& asked,
+                 const SheetScorer& prototype, uint32_t jobs, Progress* progress) {
+  const std::vector<int32_t> targets = CreaturesToSearch(report, asked);
   if (targets.empty()) return;
 
   // The budget: as many sheets as were played, shared out among the creatures, and each
@@ -138,43 +196,16 @@ void SearchUnwon(BalanceReport& report, const std::vector<ListedQuestion>& asked
   report.search_budget = budget;
   report.search_starts = starts;
   report.search_seed = report.seed;
-  auto start_budget = [&](uint32_t start) {
-    return budget / starts + (start < budget % starts ? 1 : 0);
-  };
+  const Climbs plan{report, asked, targets, budget, starts};
 
-  // A climb gives up once an earlier climb for the same creature has found a sheet: the
-  // earliest climb that finds one is the one reported, whatever the threads did.
-  const uint64_t tasks = uint64_t{starts} * targets.size();
-  std::vector<std::atomic<uint32_t>> first_found(targets.size());
-  for (std::atomic<uint32_t>& found : first_found) found = starts;
-  std::vector<ClimbResult> climbs(tasks);
-  std::atomic<uint64_t> scored{0};
-  std::vector<SheetScorer> scorers(WorkersFor(jobs, tasks), prototype);
-  RunTasks(
-      jobs, tasks,
-      [&](uint32_t worker, uint64_t task) {
-        const std::size_t t = task / starts;
-        const auto start = static_cast<uint32_t>(task % starts);
-        if (first_found[t].load() < start) return;
-        const uint64_t seed =
-            DerivedSeed(report.search_seed, uint64_t{kMostSearchStarts} * targets[t] + start);
-        climbs[task] =
-            ClimbToDominant(scorers[worker], asked, targets[t], seed, start_budget(start),
-                            [&] { return first_found[t].load() < start; });
-        scored += start_budget(start);
-        if (!climbs[task].found) return;
-        uint32_t found = first_found[t].load();
-        while (start < found && !first_found[t].compare_exchange_weak(found, start)) {
-        }
-      },
-      [&] {
-        if (progress != nullptr) progress->Show("searched", scored.load(), targets.size() * budget);
-      });
+  std::vector<ClimbResult> climbs(uint64_t{starts} * targets.size());
+  std::vector<SheetScorer> scorers(WorkersFor(jobs, climbs.size()), prototype);
+  const std::vector<uint32_t> first_found = RunClimbs(plan, scorers, jobs, progress, climbs);
 
   SheetScorer& check = scorers[0];
   for (std::size_t t = 0; t < targets.size(); ++t) {
     CreatureSearch& search = report.search[targets[t]];
-    const uint32_t found = first_found[t].load();
+    const uint32_t found = first_found[t];
     search.state = SearchState::kNotFound;
     search.scored = budget;
     if (found == starts) continue;
@@ -184,7 +215,7 @@ void SearchUnwon(BalanceReport& report, const std::vector<ListedQuestion>& asked
     search.state = SearchState::kFound;
     search.keys = SheetKeys(climb.choices);
     search.scored = climb.scored;
-    for (uint32_t start = 0; start < found; ++start) search.scored += start_budget(start);
+    for (uint32_t start = 0; start < found; ++start) search.scored += plan.BudgetOf(start);
   }
 }
 

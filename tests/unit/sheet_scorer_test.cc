@@ -72,26 +72,31 @@ bool ExpectSameOnSheets(int count, uint64_t seed) {
 }
 
 // Scores every neighbour of each sheet (each answer changed to each other choice) from the base
-// sheet and in full, and expects the same outcome and scores; and the fine scores of the
-// neighbour equal to those of the changed sheet set as a base of its own.
+// sheet, in both forms, and in full, and expects the same outcome and scores; and the fine
+// scores of the neighbour equal to those of the changed sheet set as a base of its own.
 void ExpectNeighboursSameAsInFull(int count, uint64_t seed) {
   std::vector<ListedQuestion> asked = checker::ListQuestions();
-  SheetScorer neighbours(asked), full(asked);
+  SheetScorer neighbours(asked), fine_neighbours(asked), full(asked);
   for (std::vector<uint8_t> choices : Sheets(asked, count, seed)) {
-    EXPECT_EQ(neighbours.SetBase(choices.data(), true), full.Score(choices.data()));
+    const checker::SheetOutcome whole = full.Score(choices.data());
+    EXPECT_EQ(neighbours.SetBase(choices.data()), whole);
+    EXPECT_EQ(neighbours.base_scores(), full.scores());
+    EXPECT_EQ(fine_neighbours.SetFineBase(choices.data()), whole);
+    EXPECT_EQ(fine_neighbours.base_scores(), full.scores());
     for (std::size_t j = 0; j < asked.size(); ++j) {
       const uint8_t was = choices[j];
       for (int choice = 0; choice < asked[j].choosable; ++choice) {
         if (choice == was) continue;
         choices[j] = static_cast<uint8_t>(choice);
-        checker::SheetOutcome near =
-            neighbours.ScoreNeighbour(j, static_cast<uint8_t>(choice), true);
-        EXPECT_EQ(near, full.Score(choices.data())) << "sheet " << checker::SheetKeys(choices);
-        EXPECT_EQ(neighbours.neighbour_scores(), full.scores())
-            << "sheet " << checker::SheetKeys(choices);
-        full.SetBase(choices.data(), true);
-        EXPECT_EQ(neighbours.neighbour_fine_scores(), full.base_fine_scores())
-            << "sheet " << checker::SheetKeys(choices);
+        const std::string sheet = "sheet " + checker::SheetKeys(choices);
+        const checker::SheetOutcome changed = full.Score(choices.data());
+        EXPECT_EQ(neighbours.ScoreNeighbour(j, static_cast<uint8_t>(choice)), changed) << sheet;
+        EXPECT_EQ(neighbours.neighbour_scores(), full.scores()) << sheet;
+        EXPECT_EQ(fine_neighbours.ScoreFineNeighbour(j, static_cast<uint8_t>(choice)), changed)
+            << sheet;
+        EXPECT_EQ(fine_neighbours.neighbour_scores(), full.scores()) << sheet;
+        full.SetFineBase(choices.data());
+        EXPECT_EQ(fine_neighbours.neighbour_fine_scores(), full.base_fine_scores()) << sheet;
         if (::testing::Test::HasFailure()) return;
       }
       choices[j] = was;
