@@ -29,8 +29,9 @@ class StatFileObserver {
   virtual void RecordAdded(int32_t creature, int32_t stat, int32_t value) = 0;
 
   // The value of the record named last does not convert. The run ends there with "Invalid
-  // numeric input", as ever, unless this returns true: then the record is dropped and loading
-  // goes on after the value's characters, for a tool that tells of everything in the file.
+  // numeric input", as ever, unless this returns true: then the record's names are registered
+  // as its record would register them, no value is stored, and loading goes on after the
+  // value's characters, for a tool that tells of everything in the file.
   virtual bool ValueRejected() { return false; }
 };
 

@@ -156,6 +156,14 @@ class RecordPlacer {
     if (c >= 0 && s >= 0) StoreCreatureStat(c, s, value);
   }
 
+  // Registers the record's names as AddCreatureStat does, storing no value: for a record whose
+  // value did not convert, when the loading goes on.
+  void AddNames(std::string_view creature, std::string_view group, std::string_view stat) {
+    creature_ = FindOrAddCreature(creature);
+    creature_name_.assign(creature_ < 0 ? creature : std::string_view());
+    stat_ = FindOrAddStat(stat, group);
+  }
+
   // The creature and the stat of the record added last: table indices, or -1 when they did
   // not fit.
   int32_t creature() const { return creature_; }
@@ -193,7 +201,7 @@ struct Watched {
     observer->RecordAdded(creature, stat, value);
   }
   // The same, but the observer may have the loading go on after a value that does not
-  // convert: false then, and the record is dropped.
+  // convert: false then, and the record's names are registered, its value dropped.
   template <typename Read>
   bool ReadValue(Read read, int32_t& value) {
     try {
@@ -225,6 +233,7 @@ void LoadRecords(runtime::TextFile& file, Watch watch) {
       file.Take(found.length);
       int32_t value;
       if (!watch.ReadValue([&found] { return runtime::IntegerValue(found.value); }, value)) {
+        tables.AddNames(found.creature, found.group, found.stat);
         continue;
       }
       tables.Add(found.creature, found.group, found.stat, value);
@@ -237,7 +246,10 @@ void LoadRecords(runtime::TextFile& file, Watch watch) {
     watch.RecordNames(creature, creature_at, group, group_at, stat, stat_at);
     if (creature.empty() || group.empty() || stat.empty()) break;
     int32_t value;
-    if (!watch.ReadValue([&file] { return runtime::ReadInteger(file); }, value)) continue;
+    if (!watch.ReadValue([&file] { return runtime::ReadInteger(file); }, value)) {
+      tables.AddNames(creature, group, stat);
+      continue;
+    }
     tables.Add(creature, group, stat, value);
     watch.RecordAdded(tables.creature(), tables.stat(), value);
   }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <bit>
 #include <cstdio>
 #include <limits>
 
@@ -45,6 +46,8 @@ struct Tally {
   std::vector<std::vector<uint8_t>> first_choices;
   std::vector<uint64_t> changed;  // by question, over the sheets of the question table
   uint64_t impact_sheets = 0;
+  // Shared by the threads: a bit for each creature that some sheet has made dominant.
+  std::atomic<uint64_t>* won = nullptr;
 };
 
 // How the sheets are played.
@@ -102,6 +105,7 @@ void CountOutcome(const SheetOutcome& outcome, uint64_t sheet, const uint8_t* ch
   if (tally.first_at[outcome.dominant] == kNone) {
     tally.first_at[outcome.dominant] = sheet;
     tally.first_choices[outcome.dominant].assign(choices, choices + questions);
+    tally.won->fetch_or(uint64_t{1} << outcome.dominant, std::memory_order_relaxed);
   }
 }
 
@@ -213,7 +217,9 @@ std::vector<Tally> PlayAll(const Play& play, const SheetScorer& prototype, uint3
   std::vector<Tally> tallies(
       WorkersFor(jobs, blocks),
       Tally(prototype, play.asked.size(), static_cast<std::size_t>(creast_u::CreatureCount)));
-  std::atomic<uint64_t> played{0};
+  std::atomic<uint64_t> played{0}, won{0};
+  for (Tally& tally : tallies) tally.won = &won;
+  const auto creatures = static_cast<int>(creast_u::CreatureCount);
   RunTasks(
       jobs, blocks,
       [&](uint32_t worker, uint64_t block) {
@@ -221,7 +227,12 @@ std::vector<Tally> PlayAll(const Play& play, const SheetScorer& prototype, uint3
         played += std::min(kBlockSheets, sheets - block * kBlockSheets);
       },
       [&] {
-        if (progress != nullptr) progress->Show("played", played.load(), sheets);
+        if (progress == nullptr) return;
+        // After random sheets, a creature none of them made dominant is searched for, within
+        // as many sheets as were played.
+        const bool search = !play.exhaustive && std::popcount(won.load()) < creatures;
+        progress->Show(Stage{"played", played.load(), sheets, "answer sheets",
+                             LaterWork{search ? sheets : 0, 0}});
       });
   return tallies;
 }

@@ -7,12 +7,27 @@
 
 namespace checker {
 
+// The work expected after the stage that tells its progress: units that cost what the stage's
+// units cost, and stages of a time of their own (a proof within a budget).
+struct LaterWork {
+  uint64_t units = 0;
+  double seconds = 0;
+};
+
+// How far a stage has got: done of total units, and the work expected after it.
+struct Stage {
+  std::string_view what;  // "played", "searched", "decided"
+  uint64_t done = 0;
+  uint64_t total = 0;
+  std::string_view units = "answer sheets";
+  LaterWork later;
+};
+
 class Progress {
  public:
   virtual ~Progress() = default;
-  // done of total units in the stage named by what ("played", "searched"); the time left is
-  // estimated from how long the stage has taken so far.
-  virtual void Show(std::string_view what, uint64_t done, uint64_t total) = 0;
+  // Where the stage has got; the time left is estimated from how long it has taken so far.
+  virtual void Show(const Stage& stage) = 0;
   // The analysis is done.
   virtual void Clear() = 0;
 };

@@ -173,7 +173,8 @@ std::vector<uint32_t> RunClimbs(const Climbs& plan, std::vector<SheetScorer>& sc
       },
       [&] {
         if (progress != nullptr) {
-          progress->Show("searched", scored.load(), plan.targets.size() * plan.budget);
+          progress->Show(Stage{"searched", scored.load(), plan.targets.size() * plan.budget,
+                               "answer sheets", LaterWork{}});
         }
       });
   std::vector<uint32_t> first(first_found.size());

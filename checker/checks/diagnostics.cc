@@ -29,6 +29,7 @@ constexpr CauseTexts kCauses[] = {
     {"text-after-ctrl-z", "text after a Ctrl-Z"},
     {"stat-never-moved", "stats that no option moves"},
     {"creature-never-moved", "creatures that no option moves"},
+    {"creature-without-value", "values that look meant for another stat"},
     {"foreign-encoding", "texts in another code page"},
     {"mixed-letters", "names that mix Latin and Cyrillic letters"},
     {"stat-name-without-value", "stat names without a value"},
@@ -135,8 +136,25 @@ bool FollowsFromEncoding(Cause cause) {
     case Cause::kMixedLetters:
     case Cause::kStatNeverMoved:
     case Cause::kCreatureNeverMoved:
+    case Cause::kCreatureWithoutValue:
     case Cause::kUnknownStatName:
     case Cause::kStrayNumber:
+    case Cause::kIdenticalOptions:
+    case Cause::kQuestionNeverMatters:
+      return true;
+    default:
+      return false;
+  }
+}
+
+// The warnings about the whole questionnaire that a quote paired with the wrong one may bring
+// about, with effects and options swallowed into texts (the warnings about its tokens are held
+// back as the file is read).
+bool FollowsFromMissingQuote(Cause cause) {
+  switch (cause) {
+    case Cause::kStatNeverMoved:
+    case Cause::kCreatureNeverMoved:
+    case Cause::kCreatureWithoutValue:
     case Cause::kIdenticalOptions:
     case Cause::kQuestionNeverMatters:
       return true;
@@ -169,30 +187,33 @@ std::vector<Diagnostic> DiagnosticList::Shown() const {
   return shown;
 }
 
-void DiagnosticList::HoldBackBehindEncoding(std::vector<Diagnostic>& shown) const {
-  auto encoding = std::find_if(shown.begin(), shown.end(), [](const Diagnostic& d) {
-    return d.cause == Cause::kForeignEncoding && d.severity == Severity::kWarning;
+void DiagnosticList::HoldBack(std::vector<Diagnostic>& shown, Cause lead, bool (*follows)(Cause),
+                              std::string_view from, std::bitset<kKinds>& held) const {
+  auto first = std::find_if(shown.begin(), shown.end(), [lead](const Diagnostic& d) {
+    return d.cause == lead && d.severity != Severity::kNote;
   });
-  if (encoding == shown.end()) return;
-  uint64_t held = 0;
-  for (const auto& file : counts_) {
-    for (std::size_t cause = 0; cause < file.size(); ++cause) {
-      if (!disabled_[cause] && FollowsFromEncoding(static_cast<Cause>(cause))) {
-        held += file[cause].total;
-      }
-    }
+  if (first == shown.end()) return;
+  uint64_t count = 0;
+  for (std::size_t cause = 0; cause < held.size(); ++cause) {
+    if (disabled_[cause] || held[cause] || !follows(static_cast<Cause>(cause))) continue;
+    held.set(cause);
+    for (const auto& file : counts_) count += file[cause].total;
   }
-  if (held == 0) return;
-  encoding->notes.push_back(Note{
-      encoding->place, std::to_string(held) + (held == 1 ? " more warning" : " more warnings") +
-                           ", which may follow from the encoding, " + (held == 1 ? "is" : "are") +
-                           " not shown: convert the file and check it again"});
-  std::erase_if(shown, [](const Diagnostic& d) { return FollowsFromEncoding(d.cause); });
+  if (count == 0) return;
+  first->notes.push_back(Note{first->place, std::to_string(count) +
+                                                (count == 1 ? " more warning" : " more warnings") +
+                                                ", which may follow from " + std::string(from) +
+                                                ", " + (count == 1 ? "is" : "are") + " not shown"});
+  std::erase_if(shown, [follows](const Diagnostic& d) { return follows(d.cause); });
 }
 
 std::vector<Diagnostic> DiagnosticList::Sorted() const {
   std::vector<Diagnostic> sorted = Shown();
-  HoldBackBehindEncoding(sorted);
+  std::bitset<kKinds> held;
+  HoldBack(sorted, Cause::kForeignEncoding, FollowsFromEncoding,
+           "the encoding (convert the file and check it again)", held);
+  HoldBack(sorted, Cause::kMissingClosingQuote, FollowsFromMissingQuote,
+           "the missing quote (about what the questionnaire shows)", held);
   std::stable_sort(sorted.begin(), sorted.end(), [](const Diagnostic& a, const Diagnostic& b) {
     // A file in another encoding is said first: it explains much of what follows.
     const bool a_encoding = a.cause == Cause::kForeignEncoding && a.severity != Severity::kNote;

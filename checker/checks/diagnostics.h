@@ -45,6 +45,7 @@ enum class Cause : uint8_t {
   kTextAfterCtrlZ,
   kStatNeverMoved,
   kCreatureNeverMoved,
+  kCreatureWithoutValue,
   kForeignEncoding,
   kMixedLetters,
   // The question file.
@@ -169,13 +170,16 @@ class DiagnosticList {
   uint64_t Counted(Severity severity) const;
   // The diagnostics to show, with the notes of the causes cut short.
   std::vector<Diagnostic> Shown() const;
-  // Takes the warnings that may follow from a file's encoding out of shown and counts them in
-  // a note of the encoding's warning.
-  void HoldBackBehindEncoding(std::vector<Diagnostic>& shown) const;
+  static constexpr std::size_t kKinds = static_cast<std::size_t>(Cause::kCauseCount);
+  // When shown holds a warning of cause lead, takes the warnings that follow from it (those
+  // of causes not yet held) out of shown and counts them in a note of the first such warning;
+  // from says what they follow from.
+  void HoldBack(std::vector<Diagnostic>& shown, Cause lead, bool (*follows)(Cause),
+                std::string_view from, std::bitset<kKinds>& held) const;
 
   std::vector<Diagnostic> shown_;
-  std::array<std::array<Count, static_cast<std::size_t>(Cause::kCauseCount)>, 2> counts_{};
-  std::bitset<static_cast<std::size_t>(Cause::kCauseCount)> disabled_;
+  std::array<std::array<Count, kKinds>, 2> counts_{};
+  std::bitset<kKinds> disabled_;
 };
 
 // 2 when there is an error, 1 when there are warnings only, 0 when there is nothing.

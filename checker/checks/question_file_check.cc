@@ -325,7 +325,8 @@ void QuestionFileCheck::EffectRead(uint64_t stat_at, int32_t /*stat*/, int32_t v
 
 bool QuestionFileCheck::EffectValueRejected(uint64_t stat_at, int32_t stat, std::string_view text,
                                             uint64_t value_at) {
-  previous_ = Previous::kOther;
+  // A number right after the rejected token belongs to the same mistake ("Calm = 1").
+  previous_ = Previous::kReported;
   const Message name = Quoted(DataFile::kStats, creast_u::Stats[stat].name);
   if (text.empty()) {
     out_.Report(Cause::kStatNameWithoutValue, At(stat_at),

@@ -4,6 +4,7 @@
 #include <string>
 #include <string_view>
 
+#include "checker/checks/suggestion.h"
 #include "profiles/profile_tables.h"
 #include "questionnaire/answer_walk.h"
 #include "questionnaire/question_tables.h"
@@ -142,16 +143,55 @@ void CheckUnmoved(const Walk& walk, const StatFileCheck& stats, DiagnosticList& 
                "no option moves stat " + Quoted(DataFile::kStats, creast_u::Stats[s].name) +
                    ", so creature values on it never count");
   }
+  auto stat = [](int32_t s) { return Quoted(DataFile::kStats, creast_u::Stats[s].name); };
   for (int32_t c = 0; c < creast_u::CreatureCount; ++c) {
+    const Place place{DataFile::kStats, stats.CreatureFirstAt(c)};
+    const Message name = Quoted(DataFile::kStats, creast_u::Creatures[c].name);
     bool counts = false;
     for (int32_t s = 0; s < creast_u::StatCount; ++s)
       counts = counts || (moved[s] && has_value(c, s));
-    if (counts) continue;
-    out.Report(Cause::kCreatureNeverMoved, Place{DataFile::kStats, stats.CreatureFirstAt(c)},
-               "no option moves a stat of creature " +
-                   Quoted(DataFile::kStats, creast_u::Creatures[c].name) +
-                   ", so it always scores 0 and is never dominant");
+    if (!counts) {
+      out.Report(Cause::kCreatureNeverMoved, place,
+                 "no option moves a stat of creature " + name +
+                     ", so it always scores 0 and is never dominant");
+      continue;
+    }
+    // A value on a stat that nothing moves, named like a moved stat the creature has no value
+    // on, was probably meant for that one (a look-alike letter, a slip of the keys).
+    for (int32_t s = 0; s < creast_u::StatCount; ++s) {
+      if (!moved[s] || has_value(c, s)) continue;
+      const int32_t meant =
+          ClosestName(creast_u::Stats[s].name, creast_u::StatCount, [&](int32_t t) {
+            return has_value(c, t) && !moved[t] ? std::string_view(creast_u::Stats[t].name)
+                                                : std::string_view();
+          });
+      if (meant < 0) continue;
+      out.ReportWith(Cause::kCreatureWithoutValue,
+                     Place{DataFile::kStats, stats.ValueGivenAt(c, meant)}, [&] {
+                       return "creature " + name + " has no value on stat " + stat(s) +
+                              ", which options move, but one on " + stat(meant) +
+                              ", which none moves: is that value meant for " + stat(s) + "?";
+                     });
+    }
   }
+}
+
+// "options 1 and 3 of this question have the same effects, as have options 2, 4 and 5".
+std::string SameEffects(const std::vector<std::vector<int32_t>>& classes) {
+  auto listed = [](const std::vector<int32_t>& members) {
+    std::string text = "options ";
+    for (std::size_t i = 0; i < members.size(); ++i) {
+      if (i > 0) text += i + 1 == members.size() ? " and " : ", ";
+      text += std::to_string(members[i] + 1);
+    }
+    return text;
+  };
+  std::string text = listed(classes.front()) + " of this question have the same effects";
+  for (std::size_t c = 1; c < classes.size(); ++c) {
+    text += c + 1 == classes.size() && c > 1 ? ", and " : ", ";
+    text += "as have " + listed(classes[c]);
+  }
+  return text + ": the player's choice between them changes nothing";
 }
 
 // Two options of one question with the same effects, in the same order, give the same outcome
@@ -172,21 +212,23 @@ void CheckIdenticalOptions(const Walk& walk, const QuestionFileCheck& questions,
     return true;
   };
   for (const ListedQuestion& asked : walk.asked) {
-    for (int32_t i = 1; i < asked.choosable; ++i) {
-      const int32_t o = asked.first_option + i;
-      for (int32_t k = 0; k < i; ++k) {
-        const int32_t earlier = asked.first_option + k;
-        if (!same(earlier, o)) continue;
-        if (out.Wants(Cause::kIdenticalOptions, OptionPlace(questions, o))) {
-          out.Add(Cause::kIdenticalOptions, OptionPlace(questions, o),
-                  "this option has the same effects as option " + std::to_string(k + 1) + ", " +
-                      DoubleQuoted(DataFile::kQuestions, Options[earlier].text) +
-                      ": the player's choice between them changes nothing",
-                  {Note{OptionPlace(questions, earlier), "the option with the same effects"}});
-        }
-        break;
+    // The options of the question in classes of the same effects, each by its first option.
+    std::vector<std::vector<int32_t>> classes;
+    for (int32_t i = 0; i < asked.choosable; ++i) {
+      auto is_same = [&](const std::vector<int32_t>& members) {
+        return same(asked.first_option + members.front(), asked.first_option + i);
+      };
+      auto found = std::find_if(classes.begin(), classes.end(), is_same);
+      if (found == classes.end()) {
+        classes.push_back({i});
+      } else {
+        found->push_back(i);
       }
     }
+    std::erase_if(classes, [](const std::vector<int32_t>& members) { return members.size() < 2; });
+    if (classes.empty()) continue;
+    out.ReportWith(Cause::kIdenticalOptions, QuestionPlace(questions, asked.question),
+                   [&] { return SameEffects(classes); });
   }
 }
 

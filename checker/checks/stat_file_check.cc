@@ -5,6 +5,7 @@
 
 #include "checker/checks/invalid_value.h"
 #include "checker/checks/letters.h"
+#include "checker/checks/suggestion.h"
 #include "profiles/matching.h"
 #include "runtime/blank.h"
 #include "runtime/text_file.h"
@@ -48,14 +49,55 @@ StatFileCheck::Value StatFileCheck::FindValue() const {
   return value;
 }
 
-void StatFileCheck::CheckNewName(const char* kind, std::string_view name, uint64_t at) {
+void StatFileCheck::CheckNewName(NameKind kind, int32_t index, std::string_view name, uint64_t at) {
   // A name in another code page is not told apart into letters.
   if (encoding_.Look(name, at) != ForeignEncoding::kNone || !MixesLetters(name)) return;
-  out_.ReportWith(Cause::kMixedLetters, At(at), [&] {
-    return std::string(kind) + " name " + Quoted(DataFile::kStats, name) +
-           " mixes Latin and Cyrillic letters: " +
-           MixedLetters(DataFile::kStats, name, text_.At(at).column);
-  });
+  // Told of once the whole file is loaded, when the name it may be meant as is known too.
+  mixed_names_.push_back(MixedName{kind, index, at});
+}
+
+namespace {
+
+struct NameTable {
+  const char* kind;
+  int32_t count;
+  std::function<std::string_view(int32_t)> name_of;
+};
+
+NameTable TableOf(StatFileCheck::NameKind kind) {
+  using creast_u::Creatures;
+  using creast_u::StatGroups;
+  using creast_u::Stats;
+  switch (kind) {
+    case StatFileCheck::NameKind::kCreature:
+      return {"creature", creast_u::CreatureCount,
+              [](int32_t i) { return std::string_view(Creatures[i].name); }};
+    case StatFileCheck::NameKind::kGroup:
+      return {"group", creast_u::StatGroupCount,
+              [](int32_t i) { return std::string_view(StatGroups[i].name); }};
+    case StatFileCheck::NameKind::kStat:
+      break;
+  }
+  return {"stat", creast_u::StatCount, [](int32_t i) { return std::string_view(Stats[i].name); }};
+}
+
+}  // namespace
+
+void StatFileCheck::ReportMixedNames() {
+  for (const MixedName& mixed : mixed_names_) {
+    out_.ReportWith(Cause::kMixedLetters, At(mixed.at), [&] {
+      const NameTable table = TableOf(mixed.kind);
+      const std::string_view name = table.name_of(mixed.index);
+      Message text = std::string(table.kind) + " name " + Quoted(DataFile::kStats, name) +
+                     " mixes Latin and Cyrillic letters: " +
+                     MixedLetters(DataFile::kStats, name, text_.At(mixed.at).column);
+      // Another name that looks the same, or nearly, is probably the one meant.
+      const int32_t meant = ClosestName(name, table.count, table.name_of, mixed.index);
+      if (meant >= 0)
+        text += "; did you mean " + Quoted(DataFile::kStats, table.name_of(meant)) + "?";
+      return text;
+    });
+  }
 }
 
 bool StatFileCheck::GroupKnown(std::string_view name) const {
@@ -125,9 +167,9 @@ void StatFileCheck::CheckStat(int32_t s) {
     const int32_t g = Stats[s].group;
     if (!group_checked_[g]) {
       group_checked_[g] = true;
-      CheckNewName("group", group_, group_at_);
+      CheckNewName(NameKind::kGroup, g, group_, group_at_);
     }
-    CheckNewName("stat", stat_, stat_at_);
+    CheckNewName(NameKind::kStat, s, stat_, stat_at_);
   }
   const std::string& first_group = StatGroups[Stats[s].group].name;
   if (first_group != group_ && out_.Wants(Cause::kStatInOtherGroup, At(group_at_))) {
@@ -168,7 +210,7 @@ void StatFileCheck::RecordAdded(int32_t c, int32_t s, int32_t value) {
   CheckDropped(c, s);
   if (c >= 0 && creature_first_at_[c] == kWholeFile) {
     creature_first_at_[c] = creature_at_;
-    CheckNewName("creature", creature_, creature_at_);
+    CheckNewName(NameKind::kCreature, c, creature_, creature_at_);
   }
   if (s >= 0) CheckStat(s);
   if (c >= 0 && s >= 0) CheckStored(c, s, value, found);
@@ -201,6 +243,7 @@ void StatFileCheck::LoadFailed(const runtime::RunFailure& failure) {
 }
 
 void StatFileCheck::Finish() {
+  ReportMixedNames();
   for (uint64_t at = text_end_ + 1; at < bytes_.size(); ++at) {
     if (!runtime::IsBlank(bytes_[at])) {
       out_.Report(Cause::kTextAfterCtrlZ, Place{DataFile::kStats, text_end_},

@@ -25,6 +25,9 @@ namespace checker {
 
 class StatFileCheck : public creast_u::StatFileObserver {
  public:
+  // The tables of names.
+  enum class NameKind : uint8_t { kCreature, kGroup, kStat };
+
   // text: the whole stat file, as the loader reads it (it must outlive the check), and path its
   // name in diagnostics; diagnostics go to out, and the encoding it is found in to encoding.
   StatFileCheck(const SourceText& text, std::string path, DiagnosticList& out,
@@ -48,6 +51,8 @@ class StatFileCheck : public creast_u::StatFileObserver {
   // their tables.
   uint64_t CreatureFirstAt(int32_t c) const { return creature_first_at_[c]; }
   uint64_t StatFirstAt(int32_t s) const { return stat_first_at_[s]; }
+  // Where creature c's value on stat s was last given (kWholeFile when it was not).
+  uint64_t ValueGivenAt(int32_t c, int32_t s) const { return given_at_[c][s]; }
 
  private:
   struct Value {
@@ -66,9 +71,12 @@ class StatFileCheck : public creast_u::StatFileObserver {
   void CheckStat(int32_t s);
   void CheckStored(int32_t c, int32_t s, int32_t value, const Value& found);
   bool GroupKnown(std::string_view name) const;
-  // Checks a name the first time a table takes it: its code page, and Latin letters among
-  // Cyrillic ones. kind: "creature", "group" or "stat".
-  void CheckNewName(const char* kind, std::string_view name, uint64_t at);
+  // Checks a name the first time a table takes it, at index: its code page, and Latin letters
+  // among Cyrillic ones (told of by ReportMixedNames).
+  void CheckNewName(NameKind kind, int32_t index, std::string_view name, uint64_t at);
+  // The names that mix Latin and Cyrillic letters, each with the name of its table that looks
+  // the most like it, when one does.
+  void ReportMixedNames();
   // Whether a dropped name is new to set; remembers it. Past kMostRemembered names every name
   // counts as new, which keeps the memory bounded whatever the file.
   static bool FirstTimeDropped(std::unordered_set<uint64_t>& set, std::string_view name);
@@ -91,6 +99,13 @@ class StatFileCheck : public creast_u::StatFileObserver {
   std::array<uint64_t, creast_u::MaxStats> stat_first_at_;
   std::array<uint64_t, creast_u::MaxStats> stat_group_at_;  // the group word of that record
   std::array<bool, creast_u::MaxStatGroups> group_checked_{};
+  // The names that mix Latin and Cyrillic letters, by table and index, and where first named.
+  struct MixedName {
+    NameKind kind;
+    int32_t index;
+    uint64_t at;
+  };
+  std::vector<MixedName> mixed_names_;
   // Where each creature's value on each stat was last given, or kWholeFile.
   std::vector<std::array<uint64_t, creast_u::MaxStats>> given_at_;
 };

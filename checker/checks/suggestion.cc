@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <string>
 
 #include "checker/checks/letters.h"
@@ -124,24 +125,31 @@ std::size_t EditDistance(std::string_view a, std::string_view b, std::size_t lim
   return BoundedDistance(a, b, limit, [](char x, char y) { return x == y; });
 }
 
-int32_t ClosestStat(std::string_view word) {
-  // Close enough: at most two edits, and at most one for every three bytes of the stat name.
+int32_t ClosestName(std::string_view word, int32_t count,
+                    const std::function<std::string_view(int32_t)>& name_of, int32_t except) {
+  // Close enough: at most two edits, and at most one for every three bytes of the name.
   // Letters are compared as they look: a Latin 'o' is the Cyrillic 'о' here.
   int32_t best = -1;
   std::size_t best_distance = kMostEdits + 1;
-  for (int32_t s = 0; s < creast_u::StatCount && best_distance > 0; ++s) {
-    const std::string& name = creast_u::Stats[s].name;
+  for (int32_t i = 0; i < count && best_distance > 0; ++i) {
+    if (i == except) continue;
+    const std::string_view name = name_of(i);
     std::size_t limit = std::min(best_distance - 1, name.size() / 3);
     std::size_t length_gap =
         word.size() > name.size() ? word.size() - name.size() : name.size() - word.size();
     if (length_gap > limit) continue;
     std::size_t distance = BoundedDistance(word, name, limit, SameLooking);
     if (distance <= limit) {
-      best = s;
+      best = i;
       best_distance = distance;
     }
   }
   return best;
+}
+
+int32_t ClosestStat(std::string_view word) {
+  return ClosestName(word, creast_u::StatCount,
+                     [](int32_t s) { return std::string_view(creast_u::Stats[s].name); });
 }
 
 }  // namespace checker

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <string_view>
 
 namespace checker {
@@ -12,6 +13,10 @@ namespace checker {
 // it; -1 otherwise. Costs no more than the word's length times
 // the number of stats whose names are about as long.
 int32_t ClosestStat(std::string_view word);
+
+// The same among count names (name_of gives each), but for the one numbered except.
+int32_t ClosestName(std::string_view word, int32_t count,
+                    const std::function<std::string_view(int32_t)>& name_of, int32_t except = -1);
 
 // The number of single-byte insertions, deletions, replacements and swaps of neighbours that
 // turn a into b (each part of the text changed once at most) when it is at most limit (at most

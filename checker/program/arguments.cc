@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "checker/report/layout.h"
+#include "runtime/folder.h"
 
 namespace checker {
 
@@ -49,7 +50,8 @@ struct OptionSpec {
 // The reading of one argument list.
 class Reader {
  public:
-  explicit Reader(const std::vector<std::string>& arguments) : arguments_(arguments) {}
+  Reader(const std::vector<std::string>& arguments, const IsFolder& is_folder)
+      : arguments_(arguments), is_folder_(is_folder) {}
 
   ParsedArguments Read();
 
@@ -78,6 +80,13 @@ class Reader {
   }
 
   void Option(const std::string& argument);
+  // Whether the word after an option whose value is an optional number is that value: a word
+  // that does not start with '-' is, unless it names a folder and is no number.
+  bool TakesAsValue(const std::string& word) const {
+    if (word.empty() || word[0] == '-') return false;
+    const bool digits = word.find_first_not_of("0123456789") == std::string::npos;
+    return digits || !is_folder_(word);
+  }
   // -WKIND or -Wno-KIND.
   void WarningKind(const std::string& argument);
 
@@ -86,6 +95,7 @@ class Reader {
                                 std::string_view what);
 
   const std::vector<std::string>& arguments_;
+  const IsFolder& is_folder_;
   std::size_t next_ = 0;
   ParsedArguments parsed_;
 };
@@ -135,7 +145,7 @@ void Reader::Option(const std::string& argument) {
         }
         value = arguments_[next_++];
       } else if (spec.takes == Takes::kOptionalNumber && next_ < arguments_.size() &&
-                 !arguments_[next_].empty() && arguments_[next_][0] != '-') {
+                 TakesAsValue(arguments_[next_])) {
         value = arguments_[next_++];
       }
       (this->*spec.apply)(value);
@@ -194,9 +204,9 @@ void Reader::Balance(const std::optional<std::string>& text) {
   if (!text) return;
   if (std::optional<uint64_t> count = Count("--balance", *text, kMostSheets, "answer sheets")) {
     parsed_.options.sheets = *count;
-  } else if (!text->empty() && (*text)[0] > '9') {
-    parsed_.message += "(to check a folder with --balance, name the folder first: creacheck " +
-                       Printable(*text) + " --balance)\n";
+  } else if (!text->empty() && ((*text)[0] < '0' || (*text)[0] > '9')) {
+    // Not meant as a number (those start with a digit): perhaps as a folder.
+    parsed_.message += "(nor is there a folder " + Printable(*text) + " to check)\n";
   }
 }
 
@@ -229,7 +239,12 @@ void Reader::Format(const std::optional<std::string>& name) {
 }  // namespace
 
 ParsedArguments ParseArguments(const std::vector<std::string>& arguments) {
-  ParsedArguments parsed = Reader(arguments).Read();
+  return ParseArguments(arguments, [](const std::string& path) { return runtime::IsFolder(path); });
+}
+
+ParsedArguments ParseArguments(const std::vector<std::string>& arguments,
+                               const IsFolder& is_folder) {
+  ParsedArguments parsed = Reader(arguments, is_folder).Read();
   if (parsed.command != Command::kNotUnderstood) return parsed;
   // The reading stopped at what it did not understand; a JSON document is still asked for when
   // any option says so.

@@ -4,10 +4,12 @@
 //
 // Options may come before or after the folder; "--" ends the options. An option's value may be
 // written as the next word or after '=' (--jobs 4, --jobs=4), except that of --balance, which
-// is optional and so follows '=' or comes as the next word only when that word is a number.
+// is optional and so follows '=' or comes as the next word unless that word starts with '-' or
+// names a folder.
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -36,7 +38,7 @@ struct Options {
   OutputEncoding encoding = OutputEncoding::kLocale;
   OutputFormat format = OutputFormat::kText;
   bool quiet = false;
-  std::vector<Cause> disabled;  // -Wno-KIND: the kinds of warning turned off
+  std::vector<Cause> disabled;                     // -Wno-KIND: the kinds of warning turned off
   SourceLines source_lines = SourceLines::kShown;  // --no-caret leaves them out
 };
 
@@ -51,8 +53,14 @@ struct ParsedArguments {
   std::string message;
 };
 
-// Reads the arguments after the program's name.
+// Reads the arguments after the program's name. The word after --balance is its number, or,
+// when it names an existing folder and is no number, the folder.
 ParsedArguments ParseArguments(const std::vector<std::string>& arguments);
+
+// The same, with is_folder telling whether a word names an existing folder.
+using IsFolder = std::function<bool(const std::string& path)>;
+ParsedArguments ParseArguments(const std::vector<std::string>& arguments,
+                               const IsFolder& is_folder);
 
 // The usage summary printed by --help.
 extern const std::string_view kUsage;

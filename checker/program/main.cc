@@ -59,8 +59,8 @@ void WriteText(const Findings& findings, const std::vector<checker::Diagnostic>&
                const checker::Options& options) {
   const checker::Charset charset = checker::ChooseCharset(options.encoding);
   bool written = !diagnostics.empty();
-  console::Write(
-      checker::FormatDiagnostics(diagnostics, findings.result.files, charset, options.source_lines));
+  console::Write(checker::FormatDiagnostics(diagnostics, findings.result.files, charset,
+                                            options.source_lines));
   if (!options.quiet) {
     console::Write(checker::FormatSummary(findings.result, options.folder));
     written = true;
@@ -70,6 +70,8 @@ void WriteText(const Findings& findings, const std::vector<checker::Diagnostic>&
     console::Write(text);
     written = true;
   };
+  // Quiet means the diagnostics only.
+  if (options.quiet) return;
   if (findings.explanation) part(checker::FormatExplanation(*findings.explanation, charset));
   if (findings.balance) part(checker::FormatBalance(*findings.balance, charset));
 }

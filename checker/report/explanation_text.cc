@@ -1,5 +1,6 @@
 #include "checker/report/explanation_text.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string_view>
 #include <vector>
@@ -28,12 +29,13 @@ std::string KeyName(char key) {
   return text;
 }
 
-// Keys as one word: printable ones as they are, the others (and the backslash) escaped.
+// Keys as one word: printable ones (the space too) as they are, the others (and the backslash
+// and the apostrophe) escaped.
 std::string KeysText(std::string_view keys) {
   std::string text;
   for (char key : keys) {
     auto byte = static_cast<uint8_t>(key);
-    if (byte > 32 && byte < 127 && key != '\\' && key != '\'') {
+    if (byte >= 32 && byte < 127 && key != '\\' && key != '\'') {
       text.push_back(key);
     } else {
       char escaped[8];
@@ -78,6 +80,8 @@ class ExplanationText {
   void Profile();
   void Scores();
   void Terms(const CreatureTerms& terms, std::string_view role);
+  // The columns of the formulas' labels: the names of the two top creatures among them.
+  std::size_t LabelWidth() const;
   void Percentages();
   void Accuracy();
 
@@ -90,6 +94,11 @@ void ExplanationText::Answers() {
   out_ += "Answer sheet '" + KeysText(e_.keys) + "', as createst reads it:\n";
   if (e_.questions.empty()) out_ += "  (no question is shown)\n";
   Table table(charset_, {Align::kLeft, Align::kLeft});
+  // "3 of 5 " and "7 of 11": the texts line up whatever the counts.
+  std::size_t listed_width = 0;
+  for (const AnsweredQuestion& q : e_.questions) {
+    listed_width = std::max(listed_width, Number(q.listed).size());
+  }
   for (const AnsweredQuestion& q : e_.questions) {
     std::string what;
     if (q.listed == 0) {
@@ -98,7 +107,8 @@ void ExplanationText::Answers() {
     }
     std::string_view skipped = q.keys;
     if (q.chosen >= 0) {
-      what = std::string(1, q.keys.back()) + " of " + Number(q.listed) + "  " +
+      what = std::string(1, q.keys.back()) + " of " +
+             PadRight(Number(q.listed), listed_width, charset_) + "  " +
              MessageText(DoubleQuoted(DataFile::kQuestions, q.chosen_text), charset_);
       skipped.remove_suffix(1);
     } else if (!q.keys.empty() && q.keys.back() == kEscape) {
@@ -206,24 +216,41 @@ void ExplanationText::Terms(const CreatureTerms& terms, std::string_view role) {
 
   auto list = [&](std::string_view why, const std::vector<int32_t>& stats) {
     if (stats.empty()) return;
-    out_ += "  not counted, " + std::string(why) + ": ";
+    // A long list goes on over lines of at most kLineColumns, the later ones indented.
+    constexpr std::size_t kLineColumns = 96;
+    std::string line = "  not counted, " + std::string(why) + ": ";
     for (std::size_t i = 0; i < stats.size(); ++i) {
-      out_ += (i == 0 ? "" : ", ") + Name(e_.stats[stats[i]].name);
+      const std::string name = Name(e_.stats[stats[i]].name) + (i + 1 < stats.size() ? "," : "");
+      if (i > 0 && Width(line, charset_) + 1 + Width(name, charset_) > kLineColumns) {
+        out_ += line + "\n";
+        line = "    " + name;
+      } else {
+        line += (i == 0 ? "" : " ") + name;
+      }
     }
-    out_ += "\n";
+    out_ += line + "\n";
   };
   list("the user has no total", terms.without_total);
   list("the creature has no value", terms.without_value);
 }
 
-// The labels of the formulas' lines take this many columns.
+// The labels of the formulas' lines take at least this many columns, and more for a long name.
 constexpr std::size_t kLabel = 11;
+
+std::size_t ExplanationText::LabelWidth() const {
+  std::size_t width = kLabel;
+  for (const std::string& name : {e_.verdict.DominantName, e_.verdict.SecondaryName}) {
+    width = std::max(width, Width(Name(name), charset_) + 1);
+  }
+  return width;
+}
 
 void ExplanationText::Percentages() {
   const creast_u::VerdictFigures& f = e_.figures;
   const creast_u::RezCrea& v = e_.verdict;
   const std::string lowest = Number(f.lowest);
-  auto label = [&](const std::string& text) { return "  " + PadRight(text, kLabel, charset_); };
+  const std::size_t width = LabelWidth();
+  auto label = [&](const std::string& text) { return "  " + PadRight(text, width, charset_); };
   out_ +=
       "Percentages: what each of the two top scores has above the lowest score above 0, in\n"
       "percent of what both have above it:\n";
@@ -255,7 +282,8 @@ void ExplanationText::Percentages() {
 void ExplanationText::Accuracy() {
   const creast_u::VerdictFigures& f = e_.figures;
   const std::string lowest = Number(f.lowest);
-  auto label = [&](const std::string& text) { return "  " + PadRight(text, kLabel, charset_); };
+  const std::size_t width = LabelWidth();
+  auto label = [&](const std::string& text) { return "  " + PadRight(text, width, charset_); };
   out_ +=
       "Accuracy: the sum of the two top scores in percent of the total of the scores above 0\n"
       "less the lowest score once for every creature in the table:\n";

@@ -168,7 +168,10 @@ Json BalanceJson(const BalanceReport& report) {
   return {{"exhaustive", report.exhaustive},
           {"seed", report.exhaustive ? Json(nullptr) : Json(report.seed)},
           {"sheets", report.sheets},
-          {"possible", report.possible},
+          // A count while a double holds it exactly, which is up to 2^53.
+          {"possible", report.possible <= 9007199254740992.0
+                           ? Json(static_cast<uint64_t>(report.possible))
+                           : Json(report.possible)},
           {"no_dominant", report.no_dominant},
           {"creatures", std::move(creatures)},
           {"search",

@@ -1,5 +1,6 @@
 #include "checker/report/progress_line.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <utility>
@@ -8,17 +9,20 @@
 
 namespace checker {
 
-std::string ProgressText(std::string_view what, uint64_t done, uint64_t total, double seconds) {
-  std::string text = "creacheck: " + std::string(what) + " " + std::to_string(done) + " of " +
-                     std::to_string(total) + " answer sheets";
+std::string ProgressText(const Stage& stage, double seconds) {
+  const uint64_t done = stage.done, total = stage.total;
+  std::string text = "creacheck: " + std::string(stage.what) + " " + std::to_string(done) + " of " +
+                     std::to_string(total) + " " + std::string(stage.units);
   if (total > 0) {
     text += " (" +
             std::to_string(static_cast<unsigned>(100.0 * static_cast<double>(done) /
                                                  static_cast<double>(total))) +
             "%)";
   }
-  if (done > 0 && done < total) {
-    double left = seconds * static_cast<double>(total - done) / static_cast<double>(done);
+  const uint64_t units_left = total - std::min(done, total) + stage.later.units;
+  if (done > 0 && units_left > 0) {
+    const double left =
+        seconds * static_cast<double>(units_left) / static_cast<double>(done) + stage.later.seconds;
     text += ", about " + std::to_string(static_cast<uint64_t>(std::ceil(left))) + " s left";
   }
   return text;
@@ -28,14 +32,14 @@ ProgressLine::ProgressLine(std::function<double()> clock,
                            std::function<void(std::string_view)> sink)
     : clock_(std::move(clock)), sink_(std::move(sink)), start_(clock_()) {}
 
-void ProgressLine::Show(std::string_view what, uint64_t done, uint64_t total) {
+void ProgressLine::Show(const Stage& stage) {
   const double now = clock_();
-  if (what != stage_) {
-    stage_ = what;
+  if (stage.what != stage_) {
+    stage_ = stage.what;
     stage_start_ = now;
   }
   if (now - start_ <= 1.0) return;
-  std::string text = ProgressText(what, done, total, now - stage_start_);
+  std::string text = ProgressText(stage, now - stage_start_);
   // Spaces cover what a longer line before left.
   std::string line = "\r" + text;
   if (text.size() < width_) line.append(width_ - text.size(), ' ');

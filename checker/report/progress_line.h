@@ -16,14 +16,15 @@
 
 namespace checker {
 
-// The text of the line, for a stage that has taken seconds so far.
-std::string ProgressText(std::string_view what, uint64_t done, uint64_t total, double seconds);
+// The text of the line, for a stage that has taken seconds so far; the time left counts the
+// later work too.
+std::string ProgressText(const Stage& stage, double seconds);
 
 // The line itself, written to sink; clock tells the seconds since some fixed time.
 class ProgressLine : public Progress {
  public:
   ProgressLine(std::function<double()> clock, std::function<void(std::string_view)> sink);
-  void Show(std::string_view what, uint64_t done, uint64_t total) override;
+  void Show(const Stage& stage) override;
   void Clear() override;
 
  private:

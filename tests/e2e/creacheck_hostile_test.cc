@@ -29,7 +29,7 @@ ProgramRun Creacheck(const std::string& cwd, std::vector<std::string> args = {})
   ProgramOptions options;
   options.cwd = cwd;
   options.args = std::move(args);
-  options.args.insert(options.args.begin(), "--encoding=cp866");
+  options.args.insert(options.args.begin(), {"--encoding=cp866", "--no-caret"});
   return testing_support::RunProgram(testing_support::CreacheckPath(), options);
 }
 
@@ -73,7 +73,7 @@ TEST(CreacheckHostileTest, ARunawayWordBeforeANumberIsQuotedShortAndCostsLittle)
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.output, "creaques.txt:3:14: warning: '" + std::string(57, 'C') +
                             "...' is not a stat name, so it and the number after it are "
-                            "skipped\ncreacheck: .: 1 warning\n");
+                            "skipped [-Wunknown-stat-name]\ncreacheck: .: 1 warning\n");
   if (kMeasureMemory) {
     EXPECT_LT(run.max_rss_kib, 64 * kMiB);
   }
@@ -147,7 +147,7 @@ TEST(CreacheckHostileTest, AFileOfLineBreaksCostsNoMoreThanItsBytes) {
   EXPECT_EQ(run.output,
             "creastat.txt:" + std::to_string(kLines + 3) +
                 ":1: warning: creature 'Dog' already has a value on stat 'Bold'; this record "
-                "replaces it\n"
+                "replaces it [-Wvalue-replaced]\n"
                 "creastat.txt:" +
                 std::to_string(kLines + 2) +
                 ":1: note: the earlier value\n"

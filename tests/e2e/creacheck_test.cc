@@ -40,6 +40,36 @@ const char kQuestions[] = "? \"Q1\"\r\n: \"A\" Calm 1\r\n: \"B\" Bold 1\r\n";
 const std::string kUsage(checker::kUsage);
 const std::string kClean =
     "creacheck: .: 2 creatures, 2 stats in 1 group, 1 question, 2 options: no problems found\n";
+
+// The balance report on kStats and kQuestions, after the closing line.
+const std::string kBothWin =
+    "\n"
+    "Outcome balance over all 2 answer sheets\n"
+    "\n"
+    "creature    dominant   secondary\n"
+    "Cat       1   50.00%  0    0.00%  ####################\n"
+    "Dog       1   50.00%  0    0.00%  ####################\n"
+    "no dominant creature on 0 sheets (0.00%)\n"
+    "\n"
+    "A sheet that makes each creature dominant, as the keys typed:\n"
+    "Cat       1\n"
+    "Dog       2\n"
+    "\n"
+    "How often another answer to a question changes the dominant creature, over "
+    "all 2 sheets:\n"
+    "\n"
+    "question      sheets\n"
+    "1 \"Q1\"    2  100.00%  ####################\n";
+
+// A question of ten options on kStats.
+const std::string kTenOptions = [] {
+  std::string text = "? \"Q\"\r\n";
+  for (int o = 1; o <= 10; ++o) {
+    text += ": \"O" + std::to_string(o) + "\" Calm " + std::to_string(o) + " Bold 1\r\n";
+  }
+  return text;
+}();
+
 // The balance of a questionnaire of one question with one option, on which Cat beats Dog.
 const std::string kOnlySheet =
     "Outcome balance over the only answer sheet\n"
@@ -78,14 +108,16 @@ std::vector<StatusCase> StatusCases() {
        "? \"Q1\"\r\n: \"A\" Calm 1 Bold 1\r\n: \"B\" Bold 1 2\r\n",
        {},
        1,
-       "creaques.txt:3:14: warning: number '2' follows no stat name and is skipped\n"
+       "creaques.txt:3:14: warning: number '2' follows no stat name and is skipped "
+       "[-Wstray-number]\n"
        "creacheck: .: 1 warning\n"},
       {"a_warning_quietly",
        kStats,
        "? \"Q1\"\r\n: \"A\" Calm 1 Bold 1\r\n: \"B\" Bold 1 2\r\n",
        {"--quiet"},
        1,
-       "creaques.txt:3:14: warning: number '2' follows no stat name and is skipped\n"},
+       "creaques.txt:3:14: warning: number '2' follows no stat name and is skipped "
+       "[-Wstray-number]\n"},
       {"an_error",
        kStats,
        "? \"Q1\"\r\n: \"A\" Calm 1\r\n: \"B\" Bold one\r\n",
@@ -105,35 +137,48 @@ std::vector<StatusCase> StatusCases() {
        {"elsewhere"},
        2,
        "elsewhere/creastat.txt: error: File not found\ncreacheck: elsewhere: 1 error\n"},
+      // A warning turned off neither shows nor counts: quiet and clean.
+      {"a_kind_turned_off", kStats, kTenOptions.c_str(), {"-q", "-Wno-keys-past-nine"}, 0, ""},
+      {"a_kind_left_on",
+       kStats,
+       kTenOptions.c_str(),
+       {"-q", "-Wno-value-replaced"},
+       1,
+       "creaques.txt:11:1: warning: this is the 10th option of its question: the screen shows "
+       "' 10):' but its key is ':' (then ';', '<' and so on up the character codes), and typing "
+       "\"10\" chooses option 1 [-Wkeys-past-nine]\n"},
+      {"an_unknown_kind",
+       kStats,
+       kQuestions,
+       {"-Wno-frobnicate"},
+       2,
+       "",
+       "creacheck: unknown warning kind 'frobnicate' in -Wno-frobnicate: each warning ends with "
+       "its kind, and man creacheck lists them\n"},
+      {"an_error_is_no_kind",
+       kStats,
+       kQuestions,
+       {"-Wno-invalid-value"},
+       2,
+       "",
+       "creacheck: 'invalid-value' is an error, which cannot be turned off\n"},
+      // Quiet means the diagnostics only: nothing at all on clean data.
+      {"balance_quietly_on_clean_data", kStats, kQuestions, {"-q", "--balance"}, 0, ""},
+      // After --balance, a word that names a folder is the folder.
+      {"a_folder_after_balance", kStats, kQuestions, {"--balance", "."}, 0, kClean + kBothWin},
       {"balance_with_every_creature_dominant_somewhere",
        kStats,
        kQuestions,
        {"--balance"},
        0,
-       kClean + "\n"
-                "Outcome balance over all 2 answer sheets\n"
-                "\n"
-                "creature    dominant   secondary\n"
-                "Cat       1   50.00%  0    0.00%  ####################\n"
-                "Dog       1   50.00%  0    0.00%  ####################\n"
-                "no dominant creature on 0 sheets (0.00%)\n"
-                "\n"
-                "A sheet that makes each creature dominant, as the keys typed:\n"
-                "Cat       1\n"
-                "Dog       2\n"
-                "\n"
-                "How often another answer to a question changes the dominant creature, over "
-                "all 2 sheets:\n"
-                "\n"
-                "question      sheets\n"
-                "1 \"Q1\"    2  100.00%  ####################\n"},
+       kClean + kBothWin},
       {"balance_with_a_creature_never_dominant",
        "Cat Mood Calm 5\r\nDog Mood Calm 5\r\n",
        "? \"Q1\"\r\n: \"A\" Calm 1\r\n",
        {"--balance", "10"},
        1,
        "creaques.txt:1:1: warning: no answer to this question changed the dominant creature "
-       "on the only sheet played\n"
+       "on the only sheet played [-Wquestion-never-matters]\n"
        "creacheck: .: 1 warning\n"
        "\n" +
            kOnlySheet},
@@ -143,8 +188,9 @@ std::vector<StatusCase> StatusCases() {
        {"--balance"},
        1,
        "creaques.txt:1:1: warning: no answer to this question changed the dominant creature "
-       "on the only sheet played\n"
-       "creaques.txt:2:21: warning: number '2' follows no stat name and is skipped\n"
+       "on the only sheet played [-Wquestion-never-matters]\n"
+       "creaques.txt:2:21: warning: number '2' follows no stat name and is skipped "
+       "[-Wstray-number]\n"
        "creacheck: .: 2 warnings\n"
        "\n" +
            kOnlySheet},
@@ -155,7 +201,7 @@ std::vector<StatusCase> StatusCases() {
        {"--balance", "--jobs", "3"},
        1,
        "creaques.txt:4:1: warning: no answer to this question changed the dominant creature on "
-       "any of 4 sheets played\n"
+       "any of 4 sheets played [-Wquestion-never-matters]\n"
        "creacheck: .: 1 warning\n"
        "\n"
        "Outcome balance over all 4 answer sheets\n"
@@ -220,7 +266,7 @@ std::vector<StatusCase> StatusCases() {
        2,
        "",
        "creacheck: --balance takes a number of answer sheets, not 'abc'\n"
-       "(to check a folder with --balance, name the folder first: creacheck abc --balance)\n"},
+       "(nor is there a folder abc to check)\n"},
       {"help", kStats, kQuestions, {"--help"}, 0, kUsage},
   };
 }
@@ -235,7 +281,10 @@ TEST_P(CreacheckStatusTest, ExitStatusSaysWhetherThereIsAnythingToSay) {
   TempDir dir;
   if (c.stats != nullptr) dir.Write("creastat.txt", c.stats);
   if (c.questions != nullptr) dir.Write("creaques.txt", c.questions);
-  ProgramRun run = Creacheck(dir.path(), c.args);
+  // The source lines under the diagnostics are the layout's, tested with the examples.
+  std::vector<std::string> args = c.args;
+  args.push_back("--no-caret");
+  ProgramRun run = Creacheck(dir.path(), args);
   EXPECT_EQ(run.status, c.status);
   EXPECT_EQ(run.output, c.output);
   EXPECT_EQ(run.errors, c.errors);
@@ -250,11 +299,11 @@ TEST(CreacheckTest, NamesTheFilesOfTheFolderGiven) {
   TempDir dir;
   dir.Write("creastat.txt", kStats);
   dir.Write("creaques.txt", "? \"Q1\"\r\n: \"A\" Calm 1 Bold 1\r\n: \"B\" Bold 1 2\r\n");
-  ProgramRun run = Creacheck(SourceDir(), {dir.path() + "/"});
+  ProgramRun run = Creacheck(SourceDir(), {dir.path() + "/", "--no-caret"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.output, dir.path() +
                             "/creaques.txt:3:14: warning: number '2' follows no stat name and is "
-                            "skipped\ncreacheck: " +
+                            "skipped [-Wstray-number]\ncreacheck: " +
                             dir.path() + "/: 1 warning\n");
 }
 
@@ -338,7 +387,8 @@ TEST(CreacheckTest, WritesNamesInTheCharacterSetOfTheLocaleOrTheOneAskedFor) {
   // The columns of the table line up by characters, whatever their bytes.
   const std::string utf8 =
       "creaques.txt:3:14: warning: 'Хитрoсть' is not a stat name, so it and the number after it "
-      "are skipped; did you mean 'Хитрость'? (the 'o' at column 18 is a Latin letter)\n"
+      "are skipped; did you mean 'Хитрость'? (the 'o' at column 18 is a Latin letter) "
+      "[-Wunknown-stat-name]\n"
       "creacheck: .: 1 warning\n"
       "\n"
       "Outcome balance over all 2 answer sheets\n"
@@ -382,7 +432,9 @@ TEST(CreacheckTest, WritesNamesInTheCharacterSetOfTheLocaleOrTheOneAskedFor) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.locale) + " " + c.args.back());
-    ProgramRun run = Creacheck(dir.path(), c.args, {c.locale});
+    std::vector<std::string> args = c.args;
+    args.push_back("--no-caret");
+    ProgramRun run = Creacheck(dir.path(), args, {c.locale});
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.output, c.expected);
   }

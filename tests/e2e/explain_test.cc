@@ -195,16 +195,16 @@ TEST(CreacheckExplainTest, CommandLineCases) {
   EXPECT_NE(quoted, std::string::npos);
   EXPECT_NE(balance, std::string::npos);
 
-  // Quiet: no summary, and so no blank line before the explanation.
+  // Quiet: the diagnostics only, so nothing at all on clean data.
   ProgramRun quiet = Creacheck(data, {"-q", "--explain", "1"});
   EXPECT_EQ(quiet.status, 0);
-  EXPECT_EQ(quiet.output.find("Answer sheet '1', as createst reads it:\n"), 0u);
+  EXPECT_EQ(quiet.output, "");
 
   // Data that does not load: the diagnostics say why, and there is nothing to play.
   TempDir broken;
   broken.Write("creastat.txt", "Cat Mood Calm 5\r\n");
   broken.Write("creaques.txt", "? \"Q\"\r\n: \"A\" Calm one\r\n");
-  ProgramRun error = Creacheck(broken.path(), {"--explain", "1"});
+  ProgramRun error = Creacheck(broken.path(), {"--explain", "1", "--no-caret"});
   EXPECT_EQ(error.status, 2);
   EXPECT_EQ(error.output,
             "creaques.txt:2:12: error: 'one' is not a valid integer value\n"

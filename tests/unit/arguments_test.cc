@@ -83,7 +83,7 @@ TEST(ArgumentsTest, RefusesWhatItCannotReadAndSaysWhy) {
   const Refused cases[] = {
       {{"--balance", "abc"},
        "creacheck: --balance takes a number of answer sheets, not 'abc'\n"
-       "(to check a folder with --balance, name the folder first: creacheck abc --balance)\n",
+       "(nor is there a folder abc to check)\n",
        false},
       {{"--balance", "1e99"},
        "creacheck: --balance takes a number of answer sheets, not '1e99'\n",

@@ -46,7 +46,8 @@ checker::CheckResult Load(const std::string& stats, const std::string& questions
   EXPECT_TRUE(result.loaded);
   if (clean) {
     EXPECT_TRUE(result.Diagnostics().empty())
-        << checker::FormatDiagnostics(result.Diagnostics(), result.files, checker::Charset::kCp866, checker::SourceLines::kLeftOut);
+        << checker::FormatDiagnostics(result.Diagnostics(), result.files, checker::Charset::kCp866,
+                                      checker::SourceLines::kLeftOut);
   }
   return result;
 }
@@ -306,7 +307,7 @@ TEST(BalanceTest, WarnsAboutAQuestionThatNeverMattersAndNoOther) {
   };
   const Case cases[] = {
       {"every sheet", 0, 1000, "on any of 12 sheets played"},
-      {"random sheets", 12, 5000, "on any of 1036 sheets played"},
+      {"random sheets", 12, 5000, "on any of the 1036 sheets checked of 5000 played"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -314,11 +315,11 @@ TEST(BalanceTest, WarnsAboutAQuestionThatNeverMattersAndNoOther) {
     BalanceReport report = checker::MeasureBalance(c.limit);
     EXPECT_EQ(report.exhaustive, c.more == 0);
     checker::ReportBalanceFindings(report, result);
-    EXPECT_EQ(
-        checker::FormatDiagnostics(result.Diagnostics(), result.files, checker::Charset::kCp866, checker::SourceLines::kLeftOut),
-        "creaques.txt:8:1: warning: no answer to this question changed the dominant "
-        "creature " +
-            std::string(c.text) + "\n");
+    EXPECT_EQ(checker::FormatDiagnostics(result.Diagnostics(), result.files,
+                                         checker::Charset::kCp866, checker::SourceLines::kLeftOut),
+              "creaques.txt:8:1: warning: no answer to this question changed the dominant "
+              "creature " +
+                  std::string(c.text) + " [-Wquestion-never-matters]\n");
     EXPECT_EQ(result.warnings(), 1u);
     for (std::size_t j = 0; j < report.impact.size(); ++j) {
       EXPECT_EQ(report.impact[j].changed == 0, j == 2) << j;

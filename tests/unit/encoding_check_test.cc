@@ -39,7 +39,8 @@ std::vector<std::string> EncodingWarnings(const Pair& pair) {
   std::vector<std::string> found;
   for (const checker::Diagnostic& d : result.Diagnostics()) {
     if (d.text.Bytes().find("code page 866") == std::string::npos) continue;
-    found.push_back(checker::FormatDiagnostics({d}, result.files, checker::Charset::kCp866, checker::SourceLines::kLeftOut));
+    found.push_back(checker::FormatDiagnostics({d}, result.files, checker::Charset::kCp866,
+                                               checker::SourceLines::kLeftOut));
   }
   return found;
 }
@@ -49,7 +50,7 @@ std::string Expected(const char* place, const char* encoding, const char* file) 
   return std::string(place) + ": warning: this text is written in " + encoding +
          ", not in code page 866, so createst shows it garbled; convert the file: iconv -f " +
          encoding + " -t CP866 " + name + " > " + name + ".cp866 && mv " + name + ".cp866 " + name +
-         "\n";
+         " [-Wforeign-encoding]\n";
 }
 
 TEST(EncodingCheckTest, TheSampleDataIsCodePage866) {

@@ -303,7 +303,7 @@ TEST_F(ExplainTest, WhereTheKeysEndTheRun) {
       {"2 \x1a"
        "1",
        SheetEnd::kInputEnded, 3,
-       "Answer sheet '2\\x20\\x1a1', as createst reads it:\n"
+       "Answer sheet '2 \\x1a1', as createst reads it:\n"
        "  #1  2 of 2  \"Neither\"\n"
        "  #2  no options: shown and passed without a key\n"
        "  #3  Ctrl-Z ends the input, and with it the run, after ' ', which chooses nothing\n"
@@ -345,6 +345,27 @@ TEST_F(ExplainTest, KeysPastNine) {
 // the sample data and of data whose values wrap, each of which reaches the verdict; and a sheet
 // explained after others, some of which end the run early, comes out as it does alone, since
 // each starts from a fresh user as createst does.
+// Long names, counts of two digits and long lists keep the layout: the formulas' labels widen
+// for a name, the answers' texts line up, a long list of stats goes on over lines.
+TEST_F(ExplainTest, LongNamesAndCountsKeepTheColumns) {
+  std::string stats = "National-Bolshevism G Calm 5\nCat G Calm 1\n";
+  for (int s = 0; s < 40; ++s) stats += "Cat H Stat-number-" + std::to_string(s) + " 1\n";
+  std::string questions = "? \"Q1\"\n";
+  for (int o = 1; o <= 11; ++o) questions += ": \"O" + std::to_string(o) + "\" Calm 1\n";
+  questions += "? \"Q2\"\n: \"A\" Calm 1\n: \"B\" Calm 2\n";
+  const std::string text = Text(stats.c_str(), questions.c_str(), "; 1");
+  EXPECT_NE(text.find("  #1  ; of 11  \"O11\"\n  #2  1 of 2   \"A\""), std::string::npos) << text;
+  EXPECT_NE(text.find("'; 1'"), std::string::npos) << text;  // a space in the keys as a space
+  EXPECT_NE(text.find("\n  National-Bolshevism 50%\n"), std::string::npos) << text;
+  const std::string list = From(text, "  not counted, the user has no total");
+  EXPECT_NE(list.find("\n    Stat-number-"), std::string::npos) << list;
+  for (std::size_t start = 0, end; (end = list.find('\n', start)) != std::string::npos;
+       start = end + 1) {
+    if (list.compare(start, 4, "    ") != 0 && start > 0) break;  // past the list
+    EXPECT_LE(end - start, 96u) << list.substr(start, end - start);
+  }
+}
+
 TEST_F(ExplainTest, FiguresAreCreatestsOwn) {
   // Explains count sheets that reach the verdict on the loaded tables, each after one that
   // ends early; returns how many verdicts were compared.

@@ -26,8 +26,11 @@ std::string TextOf(const Json& document) {
       text += ":" + std::to_string(entry["line"].get<uint64_t>()) + ":" +
               std::to_string(entry["column"].get<uint64_t>());
     }
-    text += ": " + entry["severity"].get<std::string>() + ": " +
-            entry["message"].get<std::string>() + "\n";
+    text +=
+        ": " + entry["severity"].get<std::string>() + ": " + entry["message"].get<std::string>();
+    // The text ends a warning with its kind.
+    if (entry["severity"] == "warning") text += " [-W" + entry["kind"].get<std::string>() + "]";
+    text += "\n";
   }
   return text + document["summary"]["text"].get<std::string>() + "\n";
 }
@@ -61,7 +64,8 @@ TEST(JsonReportTest, SaysWhatTheTextSays) {
     SCOPED_TRACE(pair.name);
     checker::CheckResult result = testing_support::CheckTexts(pair.stats, pair.questions);
     const std::string text =
-        checker::FormatDiagnostics(result.Diagnostics(), result.files, checker::Charset::kUtf8, checker::SourceLines::kLeftOut) +
+        checker::FormatDiagnostics(result.Diagnostics(), result.files, checker::Charset::kUtf8,
+                                   checker::SourceLines::kLeftOut) +
         checker::FormatSummary(result, "");
     Json document = Json::parse(checker::JsonReport(result, "", nullptr, nullptr));
     EXPECT_EQ(TextOf(document), text);
@@ -81,6 +85,18 @@ TEST(JsonReportTest, TextsFromTheDataFilesAreUtf8) {
   EXPECT_EQ(document["diagnostics"][0]["kind"], "unknown-stat-name");
   EXPECT_EQ(document["diagnostics"][0]["message"],
             "'Кот' is not a stat name, so it and the number after it are skipped");
+}
+
+// Counts are whole numbers in the document, the number of possible sheets too.
+TEST(JsonReportTest, CountsAreWholeNumbers) {
+  checker::CheckResult result =
+      testing_support::CheckTexts("Cat Mood Calm 5\r\nDog Mood Bold 5\r\n",
+                                  "? \"Q1\"\r\n: \"A\" Calm 1\r\n: \"B\" Bold 1\r\n? \"Q2\"\r\n: "
+                                  "\"C\" Calm 1\r\n: \"D\" Bold 1\r\n");
+  const checker::BalanceReport report = checker::MeasureBalance(10);
+  const std::string text = checker::JsonReport(result, "", nullptr, &report);
+  EXPECT_NE(text.find("\"possible\": 4,"), std::string::npos) << text;
+  EXPECT_EQ(text.find(".0,"), std::string::npos) << text;
 }
 
 }  // namespace
