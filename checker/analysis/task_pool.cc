@@ -4,6 +4,7 @@
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
+#include <exception>
 #include <mutex>
 #include <system_error>
 #include <thread>
@@ -24,9 +25,18 @@ void RunTasks(uint32_t jobs, uint64_t count, const std::function<void(uint32_t, 
   std::mutex mutex;
   std::condition_variable finished;
   uint32_t running = 0;
+  // The first exception a task throws (out of memory, say): the tasks not yet taken are left,
+  // and it is thrown again in the calling thread once every thread is done.
+  std::exception_ptr failure;
   auto run = [&](uint32_t worker) {
-    for (uint64_t task = next.fetch_add(1); task < count; task = next.fetch_add(1)) {
-      work(worker, task);
+    try {
+      for (uint64_t task = next.fetch_add(1); task < count; task = next.fetch_add(1)) {
+        work(worker, task);
+      }
+    } catch (...) {
+      next = count;
+      std::lock_guard<std::mutex> lock(mutex);
+      if (!failure) failure = std::current_exception();
     }
     std::lock_guard<std::mutex> lock(mutex);
     --running;
@@ -50,6 +60,7 @@ void RunTasks(uint32_t jobs, uint64_t count, const std::function<void(uint32_t, 
   if (threads.empty()) {
     ++running;
     run(0);
+    if (failure) std::rethrow_exception(failure);
     return;
   }
   {
@@ -61,6 +72,7 @@ void RunTasks(uint32_t jobs, uint64_t count, const std::function<void(uint32_t, 
     }
   }
   for (std::thread& thread : threads) thread.join();
+  if (failure) std::rethrow_exception(failure);
 }
 
 }  // namespace checker

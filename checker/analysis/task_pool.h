@@ -17,7 +17,8 @@ uint32_t WorkersFor(uint32_t jobs, uint64_t count);
 // each taking the lowest task not yet taken; worker (from 0) names the thread, for scratch
 // state of its own. Meanwhile the calling thread calls tick about ten times a second. Should
 // the system refuse a thread, the threads it did start do all the tasks (or, with none, the
-// calling thread does).
+// calling thread does). An exception that work throws (out of memory, say) stops the handing
+// out of tasks and is thrown again here, once every thread is done.
 void RunTasks(uint32_t jobs, uint64_t count, const std::function<void(uint32_t, uint64_t)>& work,
               const std::function<void()>& tick);
 
