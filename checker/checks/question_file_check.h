@@ -89,6 +89,11 @@ class QuestionFileCheck : public creaques::QuestionFileObserver {
   // Whether what is written at p (not a blank) looks like a statement of its own, read no
   // further than end: a keyword, or a stat name and a number.
   bool StartsStatement(uint64_t p, uint64_t end) const;
+  // The checks of a skipped token: a quoted one, a number (after an unknown word, or after
+  // nothing that takes one), and a word that is neither.
+  void QuotedTokenSkipped(std::string_view token, uint64_t at);
+  void NumberSkipped(std::string_view token, uint64_t at, Previous previous);
+  void RememberUnknownWord(std::string_view token, uint64_t at);
   // Checks a question or option text that looks like a statement of its own.
   void CheckText(std::string_view text, uint64_t text_at, const char* what);
 
@@ -109,5 +114,19 @@ class QuestionFileCheck : public creaques::QuestionFileObserver {
   std::string unknown_word_copy_;
   uint64_t unknown_word_at_ = 0;
 };
+
+template <typename MakeText>
+inline void QuestionFileCheck::ReportWith(Cause cause, uint64_t at, MakeText make_text) {
+  switch (HoldBack(cause, at)) {
+    case Held::kNo:
+      out_.ReportWith(cause, At(at), make_text);
+      break;
+    case Held::kAsNote:
+      missing_quote_->notes.push_back(Note{At(at), make_text()});
+      break;
+    case Held::kCounted:
+      break;
+  }
+}
 
 }  // namespace checker
