@@ -1,17 +1,17 @@
 # The Debian package: `cmake --build build --target package` writes build/createst_VERSION_ARCH.deb
 # with what `cmake --install` lays out under /usr (the three programs, their manual pages, the
-# sample data in /usr/share/createst), and beside it what a Debian package carries: manual pages
-# compressed, /usr/share/doc/createst/copyright and changelog.gz, and lintian's override for the
-# statically linked createst. The binaries are stripped, and
-# the package's dependencies are computed from them by dpkg-shlibdeps (package dpkg-dev), so a
-# library linked later becomes a dependency by itself.
+# sample data in /usr/share/createst), and beside it what a Debian package carries: programs
+# stripped, manual pages compressed, /usr/share/doc/createst/copyright and changelog.gz, and
+# lintian's override for the statically linked createst. The package's dependencies are computed
+# from the programs by dpkg-shlibdeps (packages dpkg-dev and file), so a library linked later
+# becomes a dependency by itself.
 #
 # This file has two roles:
-# - included from CMakeLists.txt, it sets up CPack and writes the copyright file and the
-#   changelog into the build folder;
+# - included from CMakeLists.txt, it sets up CPack and writes the copyright file, the changelog
+#   and the override into the build folder;
 # - run by CPack on the staging tree (CPACK_PRE_BUILD_SCRIPTS), after the install rules have
-#   filled it and before it is packed, it adds those two files and compresses what a Debian
-#   package keeps compressed.
+#   filled it and before it is packed, it adds those files, strips the programs and compresses
+#   what a Debian package keeps compressed.
 
 if(CPACK_CREATEST_DEBIAN_FILES)
   # Second role: the staging tree is CPACK_TEMPORARY_DIRECTORY, with the files under /usr.
