@@ -50,6 +50,28 @@ NarrowLanes NarrowTerms(const int16_t* level, const int16_t* has_value, const in
   return (5 - distance) & Load<NarrowLanes>(has_value) & Load<NarrowLanes>(user_has);
 }
 
+// Every creature's score into scores: its terms (over stride lanes of its levels, from
+// levels + c * stride) added lane by lane, two vectors at a time, then across the lanes in Sum,
+// whose wrapping is the 32-bit sum's.
+template <typename Lanes, int32_t kLanes, typename Sum, auto Terms, typename Element>
+void ScoreCreatures(const Element* levels, const Element* has_values, const Element* user_level,
+                    const Element* user_has, int32_t stride, int32_t creatures, int32_t* scores) {
+  for (int32_t c = 0; c < creatures; ++c) {
+    const Element* level = levels + static_cast<std::size_t>(c) * stride;
+    const Element* has_value = has_values + static_cast<std::size_t>(c) * stride;
+    Lanes low = {}, high = {};
+    for (int32_t s = 0; s < stride; s += 2 * kLanes) {
+      low += Terms(level + s, has_value + s, user_level + s, user_has + s);
+      const int32_t u = s + kLanes;
+      high += Terms(level + u, has_value + u, user_level + u, user_has + u);
+    }
+    const Lanes sum = low + high;
+    Sum score = 0;
+    for (int32_t i = 0; i < kLanes; ++i) score += static_cast<Sum>(sum[i]);
+    scores[c] = static_cast<int32_t>(score);
+  }
+}
+
 // ApplySelections for the chosen options only: their effects in table order, since the
 // options of later questions come later in the table.
 void ApplyChoices(const Tables& t, const uint8_t* choices, SheetState& sheet) {
@@ -76,22 +98,9 @@ void ScoreWide(const Tables& t, SheetState& sheet) {
     sheet.user_level[s] =
         total != NoValue ? creast_u::UserLevel(total, sheet.user_max[t.group[s]]) : 0;
   }
-  const int32_t* user_level = sheet.user_level.data();
-  const int32_t* user_has = sheet.user_has.data();
-  for (int32_t c = 0; c < t.creatures; ++c) {
-    const int32_t* level = &t.level[static_cast<std::size_t>(c) * t.wide_stride];
-    const int32_t* has_value = &t.has_value[static_cast<std::size_t>(c) * t.wide_stride];
-    WideLanes low = {}, high = {};
-    for (int32_t s = 0; s < t.wide_stride; s += 2 * kWideLanes) {
-      low += WideTerms(level + s, has_value + s, user_level + s, user_has + s);
-      int32_t u = s + kWideLanes;
-      high += WideTerms(level + u, has_value + u, user_level + u, user_has + u);
-    }
-    WideLanes sum = low + high;
-    uint32_t score = 0;
-    for (int32_t i = 0; i < kWideLanes; ++i) score += sum[i];
-    sheet.scores[c] = static_cast<int32_t>(score);
-  }
+  ScoreCreatures<WideLanes, kWideLanes, uint32_t, WideTerms>(
+      t.level.data(), t.has_value.data(), sheet.user_level.data(), sheet.user_has.data(),
+      t.wide_stride, t.creatures, sheet.scores.data());
 }
 
 void ScoreNarrow(const Tables& t, SheetState& sheet) {
@@ -108,23 +117,10 @@ void ScoreNarrow(const Tables& t, SheetState& sheet) {
     }
     sheet.user_level16[s] = level;
   }
-  const int16_t* user_level = sheet.user_level16.data();
-  const int16_t* user_has = sheet.user_has16.data();
-  for (int32_t c = 0; c < t.creatures; ++c) {
-    const int16_t* level = &t.level16[static_cast<std::size_t>(c) * t.narrow_stride];
-    const int16_t* has_value = &t.has_value16[static_cast<std::size_t>(c) * t.narrow_stride];
-    NarrowLanes low = {}, high = {};
-    for (int32_t s = 0; s < t.narrow_stride; s += 2 * kNarrowLanes) {
-      low += NarrowTerms(level + s, has_value + s, user_level + s, user_has + s);
-      int32_t u = s + kNarrowLanes;
-      high += NarrowTerms(level + u, has_value + u, user_level + u, user_has + u);
-    }
-    // Each lane holds at most 16 terms of -5..5.
-    NarrowLanes sum = low + high;
-    int32_t score = 0;
-    for (int32_t i = 0; i < kNarrowLanes; ++i) score += sum[i];
-    sheet.scores[c] = score;
-  }
+  // Each lane holds at most 16 terms of -5..5, within 16 bits.
+  ScoreCreatures<NarrowLanes, kNarrowLanes, int32_t, NarrowTerms>(
+      t.level16.data(), t.has_value16.data(), sheet.user_level16.data(), sheet.user_has16.data(),
+      t.narrow_stride, t.creatures, sheet.scores.data());
 }
 
 }  // namespace

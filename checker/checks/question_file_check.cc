@@ -116,9 +116,16 @@ void QuestionFileCheck::CheckText(std::string_view text, uint64_t text_at, const
   });
 }
 
+void QuestionFileCheck::TextRead(bool stored, std::string_view text, uint64_t text_at,
+                                 uint64_t text_end, const char* what) {
+  previous_ = Previous::kOther;
+  if (stored) encoding_.Look(text, text_at);
+  CheckQuoting(text_at, text_end, &text);
+  CheckText(text, text_at, what);
+}
+
 void QuestionFileCheck::QuestionRead(uint64_t keyword_at, std::string_view text, uint64_t text_at,
                                      uint64_t text_end) {
-  previous_ = Previous::kOther;
   const bool stored = static_cast<std::size_t>(QuestionCount) > questions_.size();
   if (stored) {
     questions_.push_back(StatementPlace{keyword_at, text_at});
@@ -129,14 +136,11 @@ void QuestionFileCheck::QuestionRead(uint64_t keyword_at, std::string_view text,
     });
   }
   before_first_option_ = true;
-  if (stored) encoding_.Look(text, text_at);
-  CheckQuoting(text_at, text_end, &text);
-  CheckText(text, text_at, "question");
+  TextRead(stored, text, text_at, text_end, "question");
 }
 
 void QuestionFileCheck::OptionRead(uint64_t keyword_at, std::string_view text, uint64_t text_at,
                                    uint64_t text_end) {
-  previous_ = Previous::kOther;
   const bool stored = static_cast<std::size_t>(OptionCount) > options_.size();
   if (stored) {
     options_.push_back(StatementPlace{keyword_at, text_at});
@@ -150,9 +154,7 @@ void QuestionFileCheck::OptionRead(uint64_t keyword_at, std::string_view text, u
     });
   }
   before_first_option_ = false;
-  if (stored) encoding_.Look(text, text_at);
-  CheckQuoting(text_at, text_end, &text);
-  CheckText(text, text_at, "option");
+  TextRead(stored, text, text_at, text_end, "option");
 }
 
 void QuestionFileCheck::EffectRead(uint64_t stat_at, int32_t /*stat*/, int32_t value,

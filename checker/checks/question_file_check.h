@@ -94,6 +94,9 @@ class QuestionFileCheck : public creaques::QuestionFileObserver {
   void QuotedTokenSkipped(std::string_view token, uint64_t at);
   void NumberSkipped(std::string_view token, uint64_t at, Previous previous);
   void RememberUnknownWord(std::string_view token, uint64_t at);
+  // The checks of the text of a question or an option (what, stored in its table or not).
+  void TextRead(bool stored, std::string_view text, uint64_t text_at, uint64_t text_end,
+                const char* what);
   // Checks a question or option text that looks like a statement of its own.
   void CheckText(std::string_view text, uint64_t text_at, const char* what);
 

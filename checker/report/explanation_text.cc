@@ -82,6 +82,10 @@ class ExplanationText {
   void Terms(const CreatureTerms& terms, std::string_view role);
   // The columns of the formulas' labels: the names of the two top creatures among them.
   std::size_t LabelWidth() const;
+  // A formula's line up to its figures: indent and label.
+  std::string Label(const std::string& text, std::size_t width) const {
+    return "  " + PadRight(text, width, charset_);
+  }
   void Percentages();
   void Accuracy();
 
@@ -249,8 +253,7 @@ void ExplanationText::Percentages() {
   const creast_u::VerdictFigures& f = e_.figures;
   const creast_u::RezCrea& v = e_.verdict;
   const std::string lowest = Number(f.lowest);
-  const std::size_t width = LabelWidth();
-  auto label = [&](const std::string& text) { return "  " + PadRight(text, width, charset_); };
+  auto label = [this, width = LabelWidth()](const std::string& text) { return Label(text, width); };
   out_ +=
       "Percentages: what each of the two top scores has above the lowest score above 0, in\n"
       "percent of what both have above it:\n";
@@ -282,8 +285,7 @@ void ExplanationText::Percentages() {
 void ExplanationText::Accuracy() {
   const creast_u::VerdictFigures& f = e_.figures;
   const std::string lowest = Number(f.lowest);
-  const std::size_t width = LabelWidth();
-  auto label = [&](const std::string& text) { return "  " + PadRight(text, width, charset_); };
+  auto label = [this, width = LabelWidth()](const std::string& text) { return Label(text, width); };
   out_ +=
       "Accuracy: the sum of the two top scores in percent of the total of the scores above 0\n"
       "less the lowest score once for every creature in the table:\n";

@@ -95,7 +95,7 @@ struct StatusCase {
   std::vector<std::string> args;
   int status;
   std::string output;       // exact
-  std::string errors = "";  // what goes to standard error, exact
+  std::string errors = {};  // what goes to standard error, exact
 };
 
 // Every case, named as a test can be.
