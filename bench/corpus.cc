@@ -295,11 +295,31 @@ DataSet SpacesThenNewNames(uint64_t seed, std::size_t size) {
 
 DataSet RecordsOnOneLine(uint64_t seed, std::size_t size) {
   Random random(seed);
-  const std::vector<std::string> stats = DistinctNames(random, 200);
+  const std::vector<std::string> creatures = DistinctNames(random, 64);
+  const std::vector<std::string> groups = DistinctNames(random, 64);
+  const std::vector<std::string> stats = DistinctNames(random, 256);
+  // The names come one after another at even steps along the line: the first creature and
+  // stat at the start, the last of the 320 near the end.
+  constexpr std::size_t kNames = 64 + 256;
+  std::size_t creatures_named = 1, stats_named = 1;
   DataSet set;
-  set.stat_file = OrdinaryStatRecords(random, stats, size);
-  std::replace(set.stat_file.begin(), set.stat_file.end(), '\r', ' ');
-  std::replace(set.stat_file.begin(), set.stat_file.end(), '\n', ' ');
+  std::string& out = set.stat_file;
+  out.reserve(size + 64);
+  while (out.size() < size) {
+    std::size_t c = random.Below(static_cast<uint32_t>(creatures_named));
+    std::size_t s = random.Below(static_cast<uint32_t>(stats_named));
+    const std::size_t named = creatures_named + stats_named;
+    if (named < kNames && out.size() >= (named - 1) * (size / kNames)) {
+      // A stat for every creature, as in the tables at capacity: four stats, then a creature.
+      if (creatures_named == 64 || stats_named < 4 * creatures_named) {
+        s = stats_named++;
+      } else {
+        c = creatures_named++;
+      }
+    }
+    out += creatures[c] + ' ' + groups[s % 64] + ' ' + stats[s] + ' ' +
+           std::to_string(random.Between(-10, 20)) + ' ';
+  }
   set.question_file = OrdinaryQuestions(random, stats, 8000);
   set.answers = kEscape;
   return set;

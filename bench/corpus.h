@@ -93,8 +93,9 @@ DataSet LineFeedsFirst(uint64_t seed, std::size_t size);
 // creature (all but 64 of them dropped) and a new stat name.
 DataSet SpacesThenNewNames(uint64_t seed, std::size_t size);
 
-// About size bytes of ordinary stat records (OrdinaryStatRecords) on one line: every line end
-// is a space.
+// About size bytes of stat records on one line, separated by spaces: 64 creatures, 64 groups
+// and 256 stats, each name first written at its own step along the line (the last near the
+// end), each record on names already written.
 DataSet RecordsOnOneLine(uint64_t seed, std::size_t size);
 
 // A question file of one question whose quoted text holds line feeds up to size bytes:

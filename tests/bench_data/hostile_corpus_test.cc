@@ -11,6 +11,7 @@
 #include "checker/checks/check.h"
 #include "checker/report/diagnostics_text.h"
 #include "checker/report/summary.h"
+#include "profiles/profile_tables.h"
 #include "runtime/byte_file.h"
 
 namespace {
@@ -54,7 +55,17 @@ TEST(HostileCorpusTest, RecordsOnOneLine) {
   EXPECT_EQ(set.stat_file.find_first_of("\r\n"), std::string::npos);
   const checker::CheckResult result = Check(set);
   ASSERT_TRUE(result.loaded);
-  EXPECT_EQ(result.tables.stats, 200);
+  EXPECT_EQ(result.tables.creatures, 64);
+  EXPECT_EQ(result.tables.groups, 64);
+  EXPECT_EQ(result.tables.stats, 256);
+  // The stats are first written one after another, the last near the end of the line.
+  std::size_t previous = 0;
+  for (int32_t s = 0; s < 256; ++s) {
+    const std::size_t at = set.stat_file.find(" " + std::string(creast_u::Stats[s].name) + " ");
+    EXPECT_GE(at, previous) << s;
+    previous = at;
+  }
+  EXPECT_GT(previous, set.stat_file.size() / 10 * 9);
 }
 
 TEST(HostileCorpusTest, LineFeedsInOneQuotedText) {
