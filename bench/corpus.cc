@@ -243,6 +243,197 @@ DataSet LineFeedsFirst(uint64_t seed, std::size_t size) {
   return set;
 }
 
+namespace {
+
+// The answer sheet of the hostile shapes: Escape ends the run at the first question.
+constexpr char kEscape[] = "\x1b";
+
+constexpr char kLatin[] = "abcdefghijklmnopqrstuvwxyz";
+
+// length random lower-case Latin letters.
+std::string LatinLetters(Random& random, std::size_t length) {
+  std::string letters(length, ' ');
+  for (char& c : letters) c = kLatin[random.Below(26)];
+  return letters;
+}
+
+// A letter of the same script as c that is not c: Latin for a Latin letter, Cyrillic otherwise.
+char OtherLetter(Random& random, char c) {
+  for (;;) {
+    const char other = c >= 'a' && c <= 'z'
+                           ? kLatin[random.Below(26)]
+                           : static_cast<char>(random.Below(2) == 0 ? Pick(random, kVowels)
+                                                                    : Pick(random, kConsonants));
+    if (other != c) return other;
+  }
+}
+
+// A small ordinary questionnaire whose options move the given stats.
+std::string SmallQuestions(Random& random, const std::vector<std::string>& stats) {
+  return OrdinaryQuestions(random, stats, 4000);
+}
+
+}  // namespace
+
+DataSet SpacesThenNewNames(uint64_t seed, std::size_t size) {
+  Random random(seed);
+  const std::vector<std::string> creatures = DistinctNames(random, 256);
+  const std::vector<std::string> groups = DistinctNames(random, 16);
+  std::vector<std::string> stats;
+  for (int i = 0; i < 256; ++i) stats.push_back("Stat" + std::to_string(i));
+  DataSet set;
+  set.stat_file.reserve(size + 256 * 40);
+  set.stat_file.assign(size, ' ');
+  for (std::size_t i = 0; i < 256; ++i) {
+    set.stat_file += creatures[i] + ' ' + groups[i % 16] + ' ' + stats[i] + ' ' +
+                     std::to_string(random.Between(1, 10)) + ' ';
+  }
+  set.question_file = SmallQuestions(random, stats);
+  set.answers = kEscape;
+  return set;
+}
+
+DataSet RecordsOnOneLine(uint64_t seed, std::size_t size) {
+  Random random(seed);
+  const std::vector<std::string> creatures = DistinctNames(random, 64);
+  const std::vector<std::string> groups = DistinctNames(random, 64);
+  const std::vector<std::string> stats = DistinctNames(random, 256);
+  // The names come one after another at even steps along the line: the first creature and
+  // stat at the start, the last of the 320 near the end.
+  constexpr std::size_t kNames = 64 + 256;
+  std::size_t creatures_named = 1, stats_named = 1;
+  DataSet set;
+  std::string& out = set.stat_file;
+  out.reserve(size + 64);
+  while (out.size() < size) {
+    std::size_t c = random.Below(static_cast<uint32_t>(creatures_named));
+    std::size_t s = random.Below(static_cast<uint32_t>(stats_named));
+    const std::size_t named = creatures_named + stats_named;
+    if (named < kNames && out.size() >= (named - 1) * (size / kNames)) {
+      // A stat for every creature, as in the tables at capacity: four stats, then a creature.
+      if (creatures_named == 64 || stats_named < 4 * creatures_named) {
+        s = stats_named++;
+      } else {
+        c = creatures_named++;
+      }
+    }
+    out += creatures[c] + ' ' + groups[s % 64] + ' ' + stats[s] + ' ' +
+           std::to_string(random.Between(-10, 20)) + ' ';
+  }
+  set.question_file = OrdinaryQuestions(random, stats, 8000);
+  set.answers = kEscape;
+  return set;
+}
+
+DataSet LineFeedsInQuote(std::size_t size) {
+  Random random(8008);
+  const std::vector<std::string> stats = DistinctNames(random, 8);
+  DataSet set;
+  set.stat_file = StatFileFor(random, stats, 4, 2);
+  set.question_file = "? \"x";
+  set.question_file.append(size > 8 ? size - 8 : 1, '\n');
+  set.question_file += "y\"\r\n";
+  set.answers = kEscape;
+  return set;
+}
+
+DataSet WordsAfterMissingQuote(uint64_t seed, std::size_t size, bool one_line) {
+  Random random(seed);
+  const std::vector<std::string> stats = DistinctNames(random, 256);
+  const std::set<std::string> names(stats.begin(), stats.end());
+  DataSet set;
+  set.stat_file = StatFileFor(random, stats, 4, 16);
+  // The question's text runs on into its first option; the stray quote at the end of the
+  // second option puts the quotes after it in pairs again, so the words are plain words.
+  std::string& out = set.question_file;
+  out.reserve(size + 64);
+  out += "? \"";
+  AppendSentence(random, out, 40, '?');
+  out += "\r\n  : \"";
+  AppendSentence(random, out, 20, '.');
+  out += "\" " + stats[0] + " 1\r\n  : \"";
+  AppendSentence(random, out, 20, '.');
+  out += "\" " + stats[1] + " 2 \"\r\n";
+  while (out.size() < size) {
+    std::string word = stats[random.Below(256)];
+    do {
+      const std::size_t at = random.Below(static_cast<uint32_t>(word.size()));
+      word[at] = OtherLetter(random, word[at]);
+    } while (names.count(word) != 0);
+    out += word + ' ' + std::to_string(random.Between(1, 9)) + (one_line ? " " : "\r\n");
+  }
+  set.answers = kEscape;
+  return set;
+}
+
+DataSet LongNamesAndWords(uint64_t seed, LongWord kind, std::size_t name_size) {
+  Random random(seed);
+  std::vector<std::string> stats;
+  for (int i = 0; i < 256; ++i) stats.push_back(LatinLetters(random, name_size));
+  DataSet set;
+  set.stat_file.reserve(256 * (name_size + 16));
+  for (const std::string& stat : stats) set.stat_file += "Cat Mood " + stat + " 5\r\n";
+  std::string& out = set.question_file;
+  out = "? \"Who are you?\"\r\n  : \"A cat.\"\r\n";
+  for (std::size_t i = 0; i < 20; ++i) {
+    const std::string& name = stats[i * 12];
+    std::string word;
+    switch (kind) {
+      case LongWord::kRandom:
+        word = LatinLetters(random, name_size);
+        break;
+      case LongWord::kSharedPrefix:
+        word = name;
+        for (std::size_t at = word.size() - std::min<std::size_t>(1000, word.size());
+             at < word.size(); ++at) {
+          word[at] = OtherLetter(random, word[at]);
+        }
+        break;
+      case LongWord::kShifted:
+        word = name.substr(1) + OtherLetter(random, name.back());
+        break;
+    }
+    out += word + ' ' + std::to_string(random.Between(1, 9)) + "\r\n";
+  }
+  set.answers = kEscape;
+  return set;
+}
+
+DataSet OneLongName(uint64_t seed, std::size_t size, LongName kind) {
+  Random random(seed);
+  DataSet set;
+  const std::string record_end = " Mood Calm 5\r\n";
+  auto name = [&](bool mixed) {
+    std::string letters = LatinLetters(random, size - record_end.size());
+    if (mixed) {
+      for (std::size_t i = 1; i < letters.size(); i += 2) {
+        letters[i] = static_cast<char>(Pick(random, kConsonants));
+      }
+    }
+    return letters;
+  };
+  set.question_file = "? \"Who are you?\"\r\n  : \"A cat.\" Calm 1\r\n  : \"A dog.\" Bold 2";
+  switch (kind) {
+    case LongName::kLatinCreature:
+      set.stat_file = name(false) + record_end;
+      break;
+    case LongName::kMixedCreature:
+      set.stat_file = name(true) + record_end;
+      break;
+    case LongName::kStat:
+      set.stat_file = "Cat Mood " + name(false) + " 5\r\nCat Mood Calm 5\r\n";
+      break;
+    case LongName::kUnknownWord:
+      set.stat_file = "Cat Mood Calm 5\r\n";
+      set.question_file += ' ' + name(false) + " 3";
+      break;
+  }
+  set.stat_file += "Dog Mood Bold 5\r\n";
+  set.question_file += "\r\n";
+  set.answers = kEscape;
+  return set;
+}
+
 std::vector<std::string> ShortStatNames() {
   return {"Wit", "Might", "Ire", "Calm", "Sly", "Zeal", "Grit", "Vim"};
 }

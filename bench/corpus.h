@@ -85,6 +85,42 @@ DataSet RepeatedRecord(std::size_t size);
 // eight stats, with a small ordinary questionnaire on those stats.
 DataSet LineFeedsFirst(uint64_t seed, std::size_t size);
 
+// The shapes that a hostile pass once found slow or large in creacheck, each with a small
+// counterpart file so that both files load. The answer sheet of each is Escape, which ends
+// createst's run at its first question.
+
+// A stat file of size spaces without a line feed, then 256 records that each bring a new
+// creature (all but 64 of them dropped) and a new stat name.
+DataSet SpacesThenNewNames(uint64_t seed, std::size_t size);
+
+// About size bytes of stat records on one line, separated by spaces: 64 creatures, 64 groups
+// and 256 stats, each name first written at its own step along the line (the last near the
+// end), each record on names already written.
+DataSet RecordsOnOneLine(uint64_t seed, std::size_t size);
+
+// A question file of one question whose quoted text holds line feeds up to size bytes:
+// `? "x`, the line feeds, `y"`.
+DataSet LineFeedsInQuote(std::size_t size);
+
+// A question whose closing quote is missing, so that every later quote pairs with the wrong
+// one, then unknown words followed by a number up to size bytes, each a misspelling of one of
+// 256 stat names (one letter replaced): on a line each, or all on one line.
+DataSet WordsAfterMissingQuote(uint64_t seed, std::size_t size, bool one_line);
+
+// 256 stat names of name_size letters (by default 64 MB of stat file) and 20 unknown words as
+// long, each followed by a number in the question file; the words are random letters, or a
+// name with its last 1000 letters changed (sharing all the rest), or a name shifted by one
+// character (its first letter dropped, a letter added at the end).
+inline constexpr std::size_t kLongStatNameSize = 250 * 1000;
+enum class LongWord : uint8_t { kRandom, kSharedPrefix, kShifted };
+DataSet LongNamesAndWords(uint64_t seed, LongWord kind, std::size_t name_size = kLongStatNameSize);
+
+// A data file of size bytes that is one long name: a creature name of Latin letters, a stat
+// name, a creature name alternating Latin and Cyrillic letters, or an unknown word before a
+// number in the question file.
+enum class LongName : uint8_t { kLatinCreature, kStat, kMixedCreature, kUnknownWord };
+DataSet OneLongName(uint64_t seed, std::size_t size, LongName kind);
+
 // Stat names for the per-token cost comparison: 8 short ones (3 to 5 characters), or 256 long
 // ones (kLongNameWidth characters) that share an 18-character prefix.
 inline constexpr std::size_t kLongNameWidth = 21;

@@ -13,6 +13,24 @@
 //   linefeeds/       a creastat.txt of half the given size in line feeds, then a few records,
 //                    and a small creaques.txt on their stats
 //
+// and the shapes for the checker that once cost it far more than createst, each with Escape as
+// its answer sheet (the given size unless said otherwise):
+//   spaces-names/      a creastat.txt of spaces without a line feed, then 256 records of new
+//                      names
+//   one-line/          ordinary creastat.txt records all on one line
+//   quote-feeds/       a creaques.txt of one quoted text of line feeds: `? "x`, ..., `y"`
+//   quote-feeds-4mb/   the same in 4 MB
+//   after-quote-lines/ a creaques.txt with a closing quote missing, then misspelt stat names
+//                      before numbers, a line each
+//   after-quote-line/  the same words on one line
+//   long-random/       256 stat names of 250 KB (64 MB) and 20 unknown words as long: random,
+//   long-prefix/       sharing all but their last 1000 letters with a name,
+//   long-shifted/      a name shifted by one letter
+//   long-creature/     a creastat.txt of one creature name of Latin letters,
+//   long-stat/         of one stat name,
+//   long-mixed/        of one creature name of Latin and Cyrillic letters,
+//   long-word/         a creaques.txt of one unknown word before a number
+//
 // Usage: bench_generate [--megabytes N] FOLDER   (N defaults to 100)
 // The same arguments always give the same bytes.
 #include <cerrno>
@@ -21,6 +39,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <utility>
 
 #include "bench/corpus.h"
 
@@ -103,5 +122,29 @@ int main(int argc, char** argv) {
   }
   WriteSet(root / "repeats", bench::RepeatedRecord(size));
   WriteSet(root / "linefeeds", bench::LineFeedsFirst(7007, size));
+
+  WriteSet(root / "spaces-names", bench::SpacesThenNewNames(9009, size));
+  WriteSet(root / "one-line", bench::RecordsOnOneLine(1010, size));
+  WriteSet(root / "quote-feeds", bench::LineFeedsInQuote(size));
+  WriteSet(root / "quote-feeds-4mb", bench::LineFeedsInQuote(std::size_t{4} * 1000 * 1000));
+  WriteSet(root / "after-quote-lines", bench::WordsAfterMissingQuote(1111, size, false));
+  WriteSet(root / "after-quote-line", bench::WordsAfterMissingQuote(1111, size, true));
+  const std::pair<const char*, bench::LongWord> long_words[] = {
+      {"long-random", bench::LongWord::kRandom},
+      {"long-prefix", bench::LongWord::kSharedPrefix},
+      {"long-shifted", bench::LongWord::kShifted},
+  };
+  for (const auto& [name, kind] : long_words) {
+    WriteSet(root / name, bench::LongNamesAndWords(1212, kind));
+  }
+  const std::pair<const char*, bench::LongName> long_names[] = {
+      {"long-creature", bench::LongName::kLatinCreature},
+      {"long-stat", bench::LongName::kStat},
+      {"long-mixed", bench::LongName::kMixedCreature},
+      {"long-word", bench::LongName::kUnknownWord},
+  };
+  for (const auto& [name, kind] : long_names) {
+    WriteSet(root / name, bench::OneLongName(1313, size, kind));
+  }
   return 0;
 }

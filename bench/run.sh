@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Whole-process timings of createst on large and full data files, side by side with a plain
 # pass over the same bytes, and its peak memory; then creacheck's time against createst's on
-# the same large files, its peak memory and the length of its output. Prints one table and
-# exits with status 1 when a target is missed.
+# the same large files and on the shapes that once cost it far more (createst given Escape),
+# its peak memory, the length of its output, and its time for suggestions among long names.
+# Prints one table and exits with status 1 when a target is missed.
 #
 # Usage: bench/run.sh [--data FOLDER] [--megabytes N] [--runs N] [--build FOLDER]
 #   --data       where the data sets are generated (default: a temporary folder, removed at
@@ -59,7 +60,11 @@ creacheck="$build/creacheck"
 work="$(mktemp -d "${TMPDIR:-/tmp}/createst-timings-XXXXXX")"
 temporary_data=""
 trap 'rm -rf "$work" $temporary_data' EXIT
-sets=(questions questions-half stats stats-half max short8 long256 repeats linefeeds)
+# The shapes that once cost creacheck far more than createst (bench/generate.cc tells each).
+hostile=(spaces-names one-line quote-feeds quote-feeds-4mb after-quote-lines after-quote-line
+  long-random long-prefix long-shifted long-creature long-stat long-mixed long-word)
+sets=(questions questions-half stats stats-half max short8 long256 repeats linefeeds
+  "${hostile[@]}")
 if [ -z "$data" ]; then
   data="$work/data"
   temporary_data="$data"
@@ -126,7 +131,7 @@ compare questions-linear "$runs" whole questions half questions-half
 compare stats-linear "$runs" whole stats half stats-half
 compare prefix "$runs" long256 long256 short8 short8
 # creacheck against createst, each in the same set's folder.
-checked=(questions stats repeats linefeeds long256 short8)
+checked=(questions stats repeats linefeeds long256 short8 "${hostile[@]}")
 cmd_a=("$creacheck") status_a=0,1
 cmd_b=("$createst")
 for set in "${checked[@]}"; do compare "check-$set" "$runs" creacheck "$set" createst "$set"; done
@@ -167,6 +172,16 @@ lines_row() {  # lines_row TARGET SET LIMIT: the lines creacheck writes in a set
   row "$1" "$lines lines" "" "$lines" "$3" ""
 }
 megabytes_of() { awk -v b="$(stat -c %s "$1")" 'BEGIN { printf "%.0f", b / 1e6 }'; }
+larger_of() {  # larger_of SET: the megabytes of the larger of the set's two data files
+  local stats questions
+  stats="$(megabytes_of "$data/$1/creastat.txt")" questions="$(megabytes_of "$data/$1/creaques.txt")"
+  echo $((stats > questions ? stats : questions))
+}
+seconds_row() {  # seconds_row TARGET ID LIMIT: creacheck's median time, at most LIMIT seconds
+  local a b
+  a="$(median "$2" creacheck)" b="$(median "$2" createst)"
+  row "$1" "$(ms "$b")" "" "$(awk -v s="$a" 'BEGIN { printf "%.3f", s }')" "$3" " s"
+}
 
 q_mb="$(megabytes_of "$data/questions/creaques.txt")"
 s_mb="$(megabytes_of "$data/stats/creastat.txt")"
@@ -189,6 +204,19 @@ declare -A about=(
   [linefeeds]="$(megabytes_of "$data/linefeeds/creastat.txt") MB line feeds first"
   [long256]="$(megabytes_of "$data/long256/creaques.txt") MB, 256 long stats"
   [short8]="$(megabytes_of "$data/short8/creaques.txt") MB, 8 short stats"
+  [spaces-names]="$(larger_of spaces-names) MB blanks, names"
+  [one-line]="$(larger_of one-line) MB one line"
+  [quote-feeds]="$(larger_of quote-feeds) MB quoted feeds"
+  [quote-feeds-4mb]="$(larger_of quote-feeds-4mb) MB quoted feeds"
+  [after-quote-lines]="$(larger_of after-quote-lines) MB quote, lines"
+  [after-quote-line]="$(larger_of after-quote-line) MB quote, one line"
+  [long-random]="$(larger_of long-random) MB names, random"
+  [long-prefix]="$(larger_of long-prefix) MB names, prefix"
+  [long-shifted]="$(larger_of long-shifted) MB names, shifted"
+  [long-creature]="$(larger_of long-creature) MB creature name"
+  [long-stat]="$(larger_of long-stat) MB stat name"
+  [long-mixed]="$(larger_of long-mixed) MB mixed name"
+  [long-word]="$(larger_of long-word) MB unknown word"
 )
 printf '%-44s %12s %18s %8s %8s  %s\n' "creacheck, in each set's folder" creacheck "" "" "" ""
 for set in "${checked[@]}"; do
@@ -199,6 +227,10 @@ for set in "${checked[@]}"; do
 done
 for set in "${checked[@]}"; do
   lines_row "creacheck output, ${about[$set]}" "$set" 1000
+done
+# Suggestions for 20 words as long as 256 long names: about a second at most.
+for set in long-random long-prefix long-shifted; do
+  seconds_row "creacheck time, ${about[$set]}" "check-$set" 1.0
 done
 echo
 echo "medians of $runs runs of each command ($((runs * 10)) for the full run at capacity)," \

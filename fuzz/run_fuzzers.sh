@@ -67,6 +67,8 @@ awk 'BEGIN {
     }
   }
 }' >"$seeds/creacheck/capacity"
+# The shapes that once made creacheck slow or large, in small.
+fuzz/hostile_seeds.sh "$seeds/creacheck"
 # Questions on the question fuzzer's own stats (Cunning, Fluff, Strength, Loyalty, x, 7).
 printf '? "Who?" : "A cat" Cunning 3 Fluff $10 : <none> - \x27dog\x27 Strength -2 Loyalty x7\r\n' \
   >"$seeds/question_file/own_stats"
