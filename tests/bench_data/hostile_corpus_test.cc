@@ -24,7 +24,8 @@ checker::CheckResult Check(const bench::DataSet& set) {
 }
 
 std::string Printed(const checker::CheckResult& result) {
-  return checker::FormatDiagnostics(result.Diagnostics(), result.files, checker::Charset::kCp866) +
+  return checker::FormatDiagnostics(result.Diagnostics(), result.files, checker::Charset::kCp866,
+                                    checker::SourceLines::kLeftOut) +
          checker::FormatSummary(result, "");
 }
 

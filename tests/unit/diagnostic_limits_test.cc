@@ -19,7 +19,8 @@ std::string Printed(const std::string& stats, const std::string& questions) {
       checker::CheckData({"creastat.txt", "creaques.txt"}, [&](checker::DataFile file) {
         return runtime::FileImage::Of(file == checker::DataFile::kStats ? stats : questions);
       });
-  return checker::FormatDiagnostics(result.Diagnostics(), result.files, checker::Charset::kCp866) +
+  return checker::FormatDiagnostics(result.Diagnostics(), result.files, checker::Charset::kCp866,
+                                    checker::SourceLines::kLeftOut) +
          checker::FormatSummary(result, "");
 }
 

@@ -80,13 +80,13 @@ TEST(LookAlikeLettersTest, AStatNameMisspeltWithEachLatinTwinIsSuggested) {
         });
     // The word starts at column 14 of line 3, after ": "B" Bold 1 ".
     const std::string twin = "'" + std::string(1, pair.latin) + "'";
-    EXPECT_EQ(
-        checker::FormatDiagnostics(result.Diagnostics(), result.files, checker::Charset::kCp866),
-        "creaques.txt:3:14: warning: '" + word +
-            "' is not a stat name, so it and the number after it are skipped; did you "
-            "mean '" +
-            name + "'? (the " + twin + " at column 14, the " + twin + " at column 16 and the " +
-            twin + " at column 19 are Latin letters)\n");
+    EXPECT_EQ(checker::FormatDiagnostics(result.Diagnostics(), result.files,
+                                         checker::Charset::kCp866, checker::SourceLines::kLeftOut),
+              "creaques.txt:3:14: warning: '" + word +
+                  "' is not a stat name, so it and the number after it are skipped; did you "
+                  "mean '" +
+                  name + "'? (the " + twin + " at column 14, the " + twin +
+                  " at column 16 and the " + twin + " at column 19 are Latin letters)\n");
   }
 }
 
