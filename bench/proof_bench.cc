@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "checker/checks/check.h"
-#include "checker/proof/proof.h"
 #include "checker/checks/questionnaire_check.h"
+#include "checker/proof/proof.h"
 #include "profiles/creast_u.h"
 #include "tests/support/proof_data.h"
 #include "tests/support/run_program.h"
@@ -83,8 +83,7 @@ bool Measure(const char* name, const std::vector<int32_t>& creatures,
   checker::proof::ProofSettings settings;
   settings.seconds = 10 * target;
   settings.jobs = 1;
-  const checker::proof::ProofReport report =
-      checker::proof::Prove(creatures, questions, settings);
+  const checker::proof::ProofReport report = checker::proof::Prove(creatures, questions, settings);
   int reachable = 0, unreachable = 0, open = 0, matters = 0, never = 0;
   for (const auto& c : report.creatures) {
     if (c.state == CreatureState::kReachable) {
@@ -110,7 +109,9 @@ bool Measure(const char* name, const std::vector<int32_t>& creatures,
       "%7.3f s of at most %4.0f s  %s%s\n",
       name, creatures.size(), reachable, unreachable, questions.size(), matters, never,
       report.seconds, target, met ? "met" : "MISSED",
-      open > 0 ? " (some undecided)" : report.replay_faults > 0 ? " (replay faults)" : "");
+      open > 0                   ? " (some undecided)"
+      : report.replay_faults > 0 ? " (replay faults)"
+                                 : "");
   std::fflush(stdout);
   return met;
 }

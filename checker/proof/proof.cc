@@ -9,11 +9,11 @@
 #include <mutex>
 #include <optional>
 
-#include "checker/proof/verdict_model.h"
-#include "checker/proof/walk_model.h"
-#include "checker/checks/questionnaire_check.h"
 #include "checker/analysis/sheet_scorer.h"
 #include "checker/analysis/task_pool.h"
+#include "checker/checks/questionnaire_check.h"
+#include "checker/proof/verdict_model.h"
+#include "checker/proof/walk_model.h"
 #include "profiles/creast_u.h"
 
 namespace checker::proof {
@@ -69,8 +69,7 @@ class Prover {
  private:
   Worker& WorkerFor(uint32_t worker);
   Clock::time_point StartItem();
-  z3::check_result Check(Worker& w, const z3::expr_vector& assumptions,
-                         Clock::time_point deadline);
+  z3::check_result Check(Worker& w, const z3::expr_vector& assumptions, Clock::time_point deadline);
   std::vector<uint8_t> SheetOf(Worker& w, const VerdictModel::Copy& copy, const z3::model& m);
   Played Play(const std::vector<uint8_t>& sheet);
   void Fault() { faults_.fetch_add(1); }
@@ -391,8 +390,8 @@ void Prover::ProveQuestion(Worker& w, std::size_t j, Clock::time_point deadline)
     for (int32_t k = i + 1; k < question.count; ++k) {
       later.push_back(w.model.Chosen(other, question.first_literal + k));
     }
-    w.solver.add(z3::implies(w.model.Chosen(w.copy.literals, question.first_literal + i),
-                             z3::mk_or(later)));
+    w.solver.add(
+        z3::implies(w.model.Chosen(w.copy.literals, question.first_literal + i), z3::mk_or(later)));
   }
   // Who is dominant on each: a creature, or none (the last).
   auto winner = [&](const VerdictModel::Copy& copy) {

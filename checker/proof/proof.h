@@ -83,7 +83,7 @@ struct ProofReport {
   // The values are large enough to wrap in 32 bits, so the model computed with 32-bit
   // vectors, as createst does, instead of integers.
   bool wraps = false;
-  double seconds = 0;        // the whole time taken
+  double seconds = 0;          // the whole time taken
   uint64_t replay_faults = 0;  // sheets that did not play as the solver claimed
 };
 

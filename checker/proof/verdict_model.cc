@@ -1,9 +1,9 @@
 #include "checker/proof/verdict_model.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <limits>
 #include <optional>
-#include <cstdlib>
 
 #include "profiles/profile_tables.h"
 #include "profiles/scoring_rule.h"
@@ -131,14 +131,15 @@ z3::expr VerdictModel::After(const z3::expr& before, const Move& move, int32_t p
   for (std::size_t k = 0; k < move.sums.size(); ++k) {
     const std::vector<int64_t>& sums = move.sums[k];
     if (sums.empty()) continue;
-    const int64_t value =
-        position < 0 ? sums.back()
-                     : sums[std::min(static_cast<std::size_t>(position), sums.size() - 1)];
+    const int64_t value = position < 0
+                              ? sums.back()
+                              : sums[std::min(static_cast<std::size_t>(position), sums.size() - 1)];
     if (move.question < 0) {
       sum.push_back(Value(value));
       continue;
     }
-    const int32_t literal = walk_.questions()[move.question].first_literal + static_cast<int32_t>(k);
+    const int32_t literal =
+        walk_.questions()[move.question].first_literal + static_cast<int32_t>(k);
     sum.push_back(z3::ite(literals[literal], Value(value), Value(0)));
   }
   if (bits_) {
@@ -179,7 +180,8 @@ VerdictModel::Run VerdictModel::AddRun(z3::solver& solver, int32_t s,
     solver.add(after == z3::ite(applied, next, run));
     if (!bits_) {
       const int64_t reach = walk_.stats()[s].reach;
-      solver.add(after >= Value(-reach) && after <= Value(std::max<int64_t>(reach, creast_u::NoValue)));
+      solver.add(after >= Value(-reach) &&
+                 after <= Value(std::max<int64_t>(reach, creast_u::NoValue)));
     }
     const z3::expr magnitude =
         bits_ ? Z3Bits32(context_).Abs(after) : Z3Integers(context_).Abs(after);
@@ -261,7 +263,8 @@ std::vector<z3::expr> VerdictModel::AddGroup(z3::solver& solver, int32_t g,
       }
     }
     const std::array<z3::expr, 5> taken = {steps[0], steps[1], steps[2], steps[3], steps[4]};
-    static const int kDebugCreatures = getenv("PROOF_CREATURES") ? atoi(getenv("PROOF_CREATURES")) : 1000;
+    static const int kDebugCreatures =
+        getenv("PROOF_CREATURES") ? atoi(getenv("PROOF_CREATURES")) : 1000;
     for (int32_t c = 0; c < std::min(kDebugCreatures, walk_.creatures()); ++c) {
       const std::optional<int32_t> k = walk_.CreatureLevel(c, s);
       if (k) score[c] = score[c] + TermFromSteps(a, *k, has, taken);
@@ -325,9 +328,9 @@ VerdictModel::Copy VerdictModel::AddCopy(z3::solver& solver, std::vector<z3::exp
   copy.literals = std::move(literals);
   const auto groups = walk_.groups().size();
   for (std::size_t g = 0; g < groups; ++g) {
-    const bool again = base == nullptr ||
-                       std::find(moved_groups_[q].begin(), moved_groups_[q].end(),
-                                 static_cast<int32_t>(g)) != moved_groups_[q].end();
+    const bool again =
+        base == nullptr || std::find(moved_groups_[q].begin(), moved_groups_[q].end(),
+                                     static_cast<int32_t>(g)) != moved_groups_[q].end();
     if (!again) {
       copy.group_score.push_back(base->group_score[g]);
     } else if (bits_) {

@@ -87,8 +87,7 @@ class VerdictModel {
                  const std::vector<z3::expr>& literals);
   // A fresh unknown equal to term, which lies within bounds, unless term is a number or an
   // unknown already.
-  z3::expr Named(z3::solver& solver, const z3::expr& term, const char* what,
-                 const Bounds& bounds);
+  z3::expr Named(z3::solver& solver, const z3::expr& term, const char* what, const Bounds& bounds);
   // Whether the user has a value on plain stat s.
   z3::expr Has(int32_t s, const std::vector<z3::expr>& literals);
   bool Scores(const GroupWalk& group) const;
@@ -108,7 +107,7 @@ class VerdictModel {
   z3::context& context_;
   const WalkModel& walk_;
   bool bits_;
-  int64_t names_ = 0;  // copies and literals made, for fresh names
+  int64_t names_ = 0;                               // copies and literals made, for fresh names
   std::vector<std::vector<int32_t>> moved_groups_;  // by ChoiceQuestion: the groups it moves
 };
 

@@ -90,8 +90,8 @@ void WalkModel::WalkStat(int32_t s, std::vector<Peak>& out) {
       for (const auto& [stat_index, value] : choice_effects_[j][k]) {
         if (stat_index != s) continue;
         sums.push_back((sums.empty() ? 0 : sums.back()) + value);
-        stat.steps.push_back(Step{q < 0 ? -1 : questions_[q].first_literal + static_cast<int32_t>(k),
-                                  value});
+        stat.steps.push_back(
+            Step{q < 0 ? -1 : questions_[q].first_literal + static_cast<int32_t>(k), value});
         magnitude += std::abs(int64_t{value});
       }
       most = std::max(most, sums.size());

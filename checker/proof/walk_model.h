@@ -71,13 +71,13 @@ struct Step {
 };
 
 struct StatWalk {
-  bool moved = false;   // some choosable option adds to it (a value of 0 included)
-  bool plain = true;    // no running total on it can be 32000 or leave 32 bits
-  bool always = false;  // a free question adds to it: the user has a value on every sheet
+  bool moved = false;             // some choosable option adds to it (a value of 0 included)
+  bool plain = true;              // no running total on it can be 32000 or leave 32 bits
+  bool always = false;            // a free question adds to it: the user has a value on every sheet
   std::vector<int32_t> touching;  // the literals whose choices add to it
-  int64_t reach = 0;    // no running total on it goes beyond this in magnitude
+  int64_t reach = 0;              // no running total on it goes beyond this in magnitude
   std::vector<Move> moves;        // when plain
-  LinearForm total;     // when plain: its total (0 on sheets that leave it untouched)
+  LinearForm total;               // when plain: its total (0 on sheets that leave it untouched)
   Bounds total_bounds;
   std::vector<Step> steps;  // every value added to it, in the order ApplySelections adds them
 };

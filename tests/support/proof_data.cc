@@ -110,9 +110,9 @@ DataPair LargeQuizPair(uint64_t seed) {
 
 DataPair SmallProofPair(uint64_t seed, bool wide) {
   checker::Random random(seed);
-  static const int64_t kWide[] = {32000,     16000,      -16000,     31999,      -32000,
-                                  429496729, -429496729, 429496730,  1000000000, 2147483647,
-                                  -2147483647 - 1};
+  static const int64_t kWide[] = {32000,      16000,      -16000,         31999,
+                                  -32000,     429496729,  -429496729,     429496730,
+                                  1000000000, 2147483647, -2147483647 - 1};
   auto value = [&](int64_t small) {
     if (wide && random.Below(5) == 0) return kWide[random.Below(std::size(kWide))];
     return Between(random, -small, small);
