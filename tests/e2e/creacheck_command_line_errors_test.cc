@@ -64,7 +64,7 @@ TEST(CreacheckCommandLineErrorsTest, GoToStandardErrorOrAJsonDocument) {
       {"a word after --balance",
        {"--balance", "abc"},
        "--balance takes a number of answer sheets, not 'abc'",
-       "(to check a folder with --balance, name the folder first: creacheck abc --balance)\n"},
+       "(nor is there a folder abc to check)\n"},
       {"too many sheets",
        {"--balance=1000000000001"},
        "1000000000001 answer sheets are too many: the most --balance takes is 1000000000000",
@@ -128,7 +128,10 @@ TEST(CreacheckCommandLineErrorsTest, FolderNamesAreShownWithTheirControlBytesEsc
   EXPECT_EQ(warned.status, 1);
   EXPECT_EQ(warned.output,
             "t\\x1b]0;pwned\\x07/creaques.txt:3:14: warning: number '2' follows no stat name and "
-            "is skipped\ncreacheck: t\\x1b]0;pwned\\x07: 1 warning\n");
+            "is skipped [-Wstray-number]\n"
+            "  : \"B\" Bold 1 2\n"
+            "               ^\n"
+            "creacheck: t\\x1b]0;pwned\\x07: 1 warning\n");
 
   // JSON strings escape control characters themselves; the closing line is the text's.
   ProgramRun json = Creacheck(dir.path(), {"--format=json", checked});

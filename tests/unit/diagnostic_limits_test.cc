@@ -52,7 +52,7 @@ const Repeat kRepeats[] = {
        // The first replaces line 1; each later one the record just before it.
        return "creastat.txt:" + N(3 + i) +
               ":1: warning: creature 'Cat' already has a value on stat 'Calm'; this record "
-              "replaces it\ncreastat.txt:" +
+              "replaces it [-Wvalue-replaced]\ncreastat.txt:" +
               N(i == 0 ? 1 : 2 + i) + ":1: note: the earlier value\n";
      },
      "creastat.txt:23:1"},
@@ -60,7 +60,7 @@ const Repeat kRepeats[] = {
      [](std::size_t count) { return kQuestions + Repeated("7\r\n", count); },
      [](std::size_t i) {
        return "creaques.txt:" + N(4 + i) +
-              ":1: warning: number '7' follows no stat name and is skipped\n";
+              ":1: warning: number '7' follows no stat name and is skipped [-Wstray-number]\n";
      },
      "creaques.txt:24:1"},
     {"unknown words before a number", [](std::size_t) { return kStats; },
@@ -68,7 +68,7 @@ const Repeat kRepeats[] = {
      [](std::size_t i) {
        return "creaques.txt:" + N(4 + i) +
               ":3: warning: 'Calx' is not a stat name, so it and the number after it are "
-              "skipped; did you mean 'Calm'?\n";
+              "skipped; did you mean 'Calm'? [-Wunknown-stat-name]\n";
      },
      "creaques.txt:24:3"},
 };
@@ -131,7 +131,7 @@ TEST(DiagnosticLimitsTest, PlacesOnLinesThatCrossA64KiBBlock) {
     EXPECT_EQ(Printed(stats, kQuestions),
               "creastat.txt:" + N(c.line) + ":" + N(c.column) +
                   ": warning: creature 'Cat' already has a value on stat 'Calm'; this record "
-                  "replaces it\n"
+                  "replaces it [-Wvalue-replaced]\n"
                   "creastat.txt:1:1: note: the earlier value\n"
                   "creacheck: .: 1 warning\n");
   }
@@ -146,7 +146,8 @@ std::string MissingQuoteThen(std::size_t words) {
 }
 const std::string kMissingQuote =
     "creaques.txt:3:3: warning: the closing quote of this text is probably missing: it runs over "
-    "a line break into what looks like the next statement, and createst shows it as \"B : C\"\n"
+    "a line break into what looks like the next statement, and createst shows it as \"B : C\" "
+    "[-Wmissing-closing-quote]\n"
     "creaques.txt:4:1: note: the statement the text runs into\n"
     "creaques.txt:4:5: note: quoted text outside a question or an option is skipped\n";
 std::string UnknownNote(std::size_t line) {

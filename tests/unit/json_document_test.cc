@@ -58,19 +58,11 @@ TEST(JsonDocumentTest, DiagnosticsNotesAndAnUnreadableFile) {
     },
     {
       "file": "creaques.txt",
-      "line": 8,
+      "line": 4,
       "column": 1,
       "severity": "warning",
       "kind": "identical-options",
-      "message": "this option has the same effects as option 2, \"b\": the player's choice between them changes nothing"
-    },
-    {
-      "file": "creaques.txt",
-      "line": 6,
-      "column": 1,
-      "severity": "note",
-      "kind": "identical-options",
-      "message": "the option with the same effects"
+      "message": "options 2 and 4 of this question have the same effects: the player's choice between them changes nothing"
     },
     {
       "file": "creaques.txt",
@@ -331,7 +323,7 @@ TEST(JsonDocumentTest, TheBalanceOfEverySheetHasNoSeed) {
     "exhaustive": true,
     "seed": null,
     "sheets": 6,
-    "possible": 6.0,
+    "possible": 6,
     "no_dominant": 0,
     "creatures": [
       {
@@ -422,7 +414,7 @@ TEST(JsonDocumentTest, TheBalanceOfRandomSheetsHasItsSeedAndTheSearch) {
     "exhaustive": false,
     "seed": 1,
     "sheets": 4,
-    "possible": 6.0,
+    "possible": 6,
     "no_dominant": 0,
     "creatures": [
       {

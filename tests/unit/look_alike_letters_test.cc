@@ -86,7 +86,8 @@ TEST(LookAlikeLettersTest, AStatNameMisspeltWithEachLatinTwinIsSuggested) {
                   "' is not a stat name, so it and the number after it are skipped; did you "
                   "mean '" +
                   name + "'? (the " + twin + " at column 14, the " + twin +
-                  " at column 16 and the " + twin + " at column 19 are Latin letters)\n");
+                  " at column 16 and the " + twin +
+                  " at column 19 are Latin letters) [-Wunknown-stat-name]\n");
   }
 }
 
