@@ -299,9 +299,27 @@ BalanceReport MeasureBalance(uint64_t limit) {
   return MeasureBalance(settings);
 }
 
+namespace {
+
+bool Wins(const BalanceReport& report, std::size_t c) {
+  return report.example[c] || report.search[c].state == SearchState::kFound ||
+         (c < report.proof.size() && report.proof[c].decision == Decision::kYes);
+}
+
+}  // namespace
+
 bool EveryCreatureWins(const BalanceReport& report) {
   for (std::size_t c = 0; c < report.creatures.size(); ++c) {
-    if (!report.example[c] && report.search[c].state != SearchState::kFound) return false;
+    if (!Wins(report, c)) return false;
+  }
+  return true;
+}
+
+bool EveryCreatureDecided(const BalanceReport& report) {
+  for (std::size_t c = 0; c < report.creatures.size(); ++c) {
+    const bool never = report.exhaustive || report.search[c].state == SearchState::kNeverScores ||
+                       (c < report.proof.size() && report.proof[c].decision == Decision::kNo);
+    if (!Wins(report, c) && !never) return false;
   }
   return true;
 }

@@ -50,11 +50,40 @@ struct CreatureSearch {
   uint64_t scored = 0;              // the sheets the search scored for it
 };
 
+// What the proof (a constraint solver, after the search) decided of a creature or a question.
+enum class Decision : uint8_t {
+  kNotAsked,  // nothing was left to decide
+  kYes,       // a sheet makes the creature dominant; two sheets that differ only in the
+              // question's answer have different dominant creatures
+  kNo,        // proved: no sheet makes the creature dominant; the question's answer never
+              // changes the dominant creature
+  kUnknown,   // the proof's time ran out first
+};
+
+// What keeps a creature that no sheet makes dominant from being so.
+enum class Blockers : uint8_t {
+  kNotFound,   // the proof's time ran out before it found them
+  kNoScore,    // it never scores above 0
+  kEachAlone,  // creatures that it never ranks before, each of them alone
+  kTogether,   // creatures that it never ranks before all at once; none can be left out
+  kFewest,     // as kTogether, and no fewer creatures do
+};
+
+struct CreatureDecision {
+  Decision decision = Decision::kNotAsked;
+  std::optional<std::string> keys;  // kYes: the sheet, as the keys typed
+  Blockers blocking = Blockers::kNotFound;
+  std::vector<int32_t> blockers;  // kEachAlone, kTogether, kFewest: in table order
+};
+
 // How often another answer to a question changes the dominant creature.
 struct QuestionImpact {
   int32_t question = 0;  // index in Questions
   std::string text;      // as stored
   uint64_t changed = 0;  // sheets of those counted on which some other answer to it does
+  // Whether another answer to it ever changes the dominant creature, when no sheet counted
+  // showed one; kNo and kYes also when every sheet was played and counted.
+  Decision proof = Decision::kNotAsked;
 };
 
 struct BalanceReport {
@@ -74,6 +103,14 @@ struct BalanceReport {
   uint64_t search_budget = 0;  // sheets it may score for each creature searched
   uint32_t search_starts = 0;  // climbs for each creature, each with its share of the budget
   uint64_t search_seed = 0;    // the climbs' seeds are derived from it
+
+  // The proof, after the search: by creature; what it was given, and whether the data's
+  // values are large enough to wrap in 32 bits (then it computed as createst does, in 32-bit
+  // arithmetic). Every sheet it gives was played before it counts.
+  std::vector<CreatureDecision> proof;
+  bool proved = false;       // the proof ran
+  double proof_seconds = 0;  // the time it was given in all
+  bool proof_wraps = false;
 
   // By question asked, in interview order; over impact_sheets sheets: every one played, or
   // those numbered (in play order, from 0) below impact_first or a multiple of impact_stride.
@@ -100,7 +137,12 @@ BalanceReport MeasureBalance(const BalanceSettings& settings);
 // On one thread, without progress.
 BalanceReport MeasureBalance(uint64_t limit);
 
-// Whether some sheet is known to make each creature dominant (played or found by search).
+// Whether some sheet is known to make each creature dominant (played, found by search or by
+// the proof).
 bool EveryCreatureWins(const BalanceReport& report);
+
+// Whether each creature is decided: some sheet is known to make it dominant, or it is known
+// that none does (every sheet played, or proved).
+bool EveryCreatureDecided(const BalanceReport& report);
 
 }  // namespace checker

@@ -82,8 +82,7 @@ bool Load(const ReadDataFile& read, CheckResult& result) {
 
   if (!ReadFile(DataFile::kQuestions, read, result)) return false;
   const SourceText& question_text = result.files.texts[1];
-  QuestionFileCheck questions(question_text, result.files.shown[1], out,
-                              result.files.encodings[1]);
+  QuestionFileCheck questions(question_text, result.files.shown[1], out, result.files.encodings[1]);
   try {
     Watching watching(nullptr, &questions);
     creaques::LoadQuestions(question_text.image());
@@ -101,6 +100,9 @@ bool Load(const ReadDataFile& read, CheckResult& result) {
   CheckQuestionnaire(*stats, questions, out);
   result.question_places = questions.questions();
   result.option_places = questions.options();
+  for (int32_t c = 0; c < creast_u::CreatureCount; ++c) {
+    result.creature_places.push_back(stats->CreatureFirstAt(c));
+  }
   return true;
 }
 

@@ -27,6 +27,8 @@ struct CheckResult {
   // Where each stored question and option was written, by table index, for what later
   // analyses have to say about them.
   std::vector<StatementPlace> question_places, option_places;
+  // Where each creature's first record is in the stat file, by table index.
+  std::vector<uint64_t> creature_places;
 
   // The diagnostics in printing order (DiagnosticList::Sorted).
   std::vector<Diagnostic> Diagnostics() const { return list.Sorted(); }

@@ -55,6 +55,8 @@ constexpr CauseTexts kCauses[] = {
     {"keys-past-nine", "questions of ten options or more"},
     {"identical-options", "options whose effects are identical"},
     {"question-never-matters", "questions whose answer never matters"},
+    {"question-undecided", "questions not proved to matter or not"},
+    {"creature-never-dominant", "creatures that no answer sheet makes dominant"},
 };
 static_assert(std::size(kCauses) == Index(Cause::kCauseCount), "texts for every cause");
 
@@ -82,6 +84,8 @@ Severity SeverityOf(Cause cause) {
     case Cause::kInvalidValue:
     case Cause::kStatNameWithoutValue:
       return Severity::kError;
+    case Cause::kQuestionUndecided:
+      return Severity::kNote;
     default:
       return Severity::kWarning;
   }
@@ -110,7 +114,7 @@ void DiagnosticList::Add(Cause cause, Place place, Message text, std::vector<Not
 }
 
 void DiagnosticList::Disable(Cause cause) {
-  if (SeverityOf(cause) == Severity::kWarning) disabled_.set(Index(cause));
+  if (SeverityOf(cause) != Severity::kError) disabled_.set(Index(cause));
 }
 
 uint64_t DiagnosticList::Counted(Severity severity) const {
@@ -141,6 +145,8 @@ bool FollowsFromEncoding(Cause cause) {
     case Cause::kStrayNumber:
     case Cause::kIdenticalOptions:
     case Cause::kQuestionNeverMatters:
+    case Cause::kQuestionUndecided:
+    case Cause::kCreatureNeverDominant:
       return true;
     default:
       return false;
@@ -157,6 +163,8 @@ bool FollowsFromMissingQuote(Cause cause) {
     case Cause::kCreatureWithoutValue:
     case Cause::kIdenticalOptions:
     case Cause::kQuestionNeverMatters:
+    case Cause::kQuestionUndecided:
+    case Cause::kCreatureNeverDominant:
       return true;
     default:
       return false;

@@ -72,10 +72,13 @@ enum class Cause : uint8_t {
   kKeysPastNine,
   kIdenticalOptions,
   kQuestionNeverMatters,
+  kQuestionUndecided,
+  kCreatureNeverDominant,
   kCauseCount
 };
 
-// Errors are what would end an interview; everything else is a warning.
+// Errors are what would end an interview; a question left undecided is a note of its own;
+// everything else is a warning.
 Severity SeverityOf(Cause cause);
 
 // "note", "warning" or "error".
@@ -146,8 +149,8 @@ class DiagnosticList {
     if (Wants(cause, place)) Add(cause, place, make_text());
   }
 
-  // Turns off the warnings of cause (a warning's cause, not an error's): they are neither shown
-  // nor counted, whenever they were or are added.
+  // Turns off the warnings (or notes) of cause, not an error's: they are neither shown nor
+  // counted, whenever they were or are added.
   void Disable(Cause cause);
 
   // How many warnings and errors there are, shown or not; turned-off warnings do not count.

@@ -17,6 +17,8 @@ const std::string_view kUsage =
     "                     (default 1000000), or else N random ones, and report how often\n"
     "                     each creature wins\n"
     "  --jobs N           play the sheets on N threads (default: one per processor)\n"
+    "  --proof-time S     give the proof of what the sheets leave open S seconds in all\n"
+    "                     (default 30)\n"
     "  --explain KEYS     play the answer sheet typed as KEYS and show how its verdict comes\n"
     "                     about\n"
     "  --encoding=NAME    write names and texts in utf-8 or cp866 (default: as the locale\n"
@@ -62,6 +64,7 @@ class Reader {
   }
   void Balance(const std::optional<std::string>& text);
   void Jobs(const std::optional<std::string>& text);
+  void ProofTime(const std::optional<std::string>& text);
   void Explain(const std::optional<std::string>& keys) { parsed_.options.explain_keys = keys; }
   void Encoding(const std::optional<std::string>& name);
   void Format(const std::optional<std::string>& name);
@@ -106,6 +109,7 @@ constexpr OptionSpec kOptions[] = {
     {"--no-caret", "", Takes::kNothing, &Reader::NoCaret},
     {"--balance", "", Takes::kOptionalNumber, &Reader::Balance},
     {"--jobs", "", Takes::kValue, &Reader::Jobs},
+    {"--proof-time", "", Takes::kValue, &Reader::ProofTime},
     {"--explain", "", Takes::kValue, &Reader::Explain},
     {"--encoding", "", Takes::kValue, &Reader::Encoding},
     {"--format", "", Takes::kValue, &Reader::Format},
@@ -169,7 +173,7 @@ void Reader::WarningKind(const std::string& argument) {
   if (cause == Cause::kCauseCount) {
     Refuse("unknown warning kind '" + Printable(name) + "' in " + Printable(argument) +
            ": each warning ends with its kind, and man creacheck lists them");
-  } else if (SeverityOf(cause) != Severity::kWarning) {
+  } else if (SeverityOf(cause) == Severity::kError) {
     Refuse("'" + name + "' is an error, which cannot be turned off");
   } else if (off) {
     parsed_.options.disabled.push_back(cause);
@@ -213,6 +217,13 @@ void Reader::Balance(const std::optional<std::string>& text) {
 void Reader::Jobs(const std::optional<std::string>& text) {
   if (std::optional<uint64_t> count = Count("--jobs", *text, kMostJobs, "threads")) {
     parsed_.options.jobs = static_cast<uint32_t>(*count);
+  }
+}
+
+void Reader::ProofTime(const std::optional<std::string>& text) {
+  if (std::optional<uint64_t> seconds =
+          Count("--proof-time", *text, kMostProofSeconds, "seconds")) {
+    parsed_.options.proof_seconds = static_cast<uint32_t>(*seconds);
   }
 }
 

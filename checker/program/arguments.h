@@ -28,12 +28,16 @@ inline constexpr uint64_t kDefaultSheets = 1000000;
 inline constexpr uint64_t kMostSheets = 1000000000000;
 // The most threads --jobs starts.
 inline constexpr uint32_t kMostJobs = 1024;
+// The time the proof is given in all, by default and at most (--proof-time), in seconds.
+inline constexpr uint32_t kDefaultProofSeconds = 30;
+inline constexpr uint32_t kMostProofSeconds = 86400;
 
 struct Options {
   std::string folder;  // empty: the current directory
   bool balance = false;
   uint64_t sheets = kDefaultSheets;
-  uint32_t jobs = 0;                        // 0: one per online processor
+  uint32_t jobs = 0;  // 0: one per online processor
+  uint32_t proof_seconds = kDefaultProofSeconds;
   std::optional<std::string> explain_keys;  // --explain KEYS
   OutputEncoding encoding = OutputEncoding::kLocale;
   OutputFormat format = OutputFormat::kText;

@@ -13,6 +13,7 @@
 #include "checker/analysis/explanation.h"
 #include "checker/checks/check.h"
 #include "checker/program/arguments.h"
+#include "checker/proof/balance_proof.h"
 #include "checker/report/balance_text.h"
 #include "checker/report/charset.h"
 #include "checker/report/diagnostics_text.h"
@@ -46,6 +47,12 @@ Findings Analyse(const checker::Options& options) {
     settings.jobs = options.jobs;
     settings.progress = progress.get();
     findings.balance = checker::MeasureBalance(settings);
+    // What the sheets left open, the proof decides.
+    checker::BalanceProofSettings proving;
+    proving.seconds = options.proof_seconds;
+    proving.jobs = options.jobs;
+    proving.progress = progress.get();
+    checker::DecideBalance(*findings.balance, proving);
     // The balance adds warnings of its own, which are printed with the others.
     checker::ReportBalanceFindings(*findings.balance, findings.result);
   }
@@ -76,9 +83,9 @@ void WriteText(const Findings& findings, const std::vector<checker::Diagnostic>&
   if (findings.balance) part(checker::FormatBalance(*findings.balance, charset));
 }
 
-// The exit status: 0 when there is nothing to say, 1 for warnings only (or a creature that no
-// sheet makes dominant), 2 for an error, a command line not understood or output that cannot
-// be written.
+// The exit status: 0 when there is nothing to say, 1 for warnings only (or a creature of which
+// neither a sheet that makes it dominant nor a proof that none does is known), 2 for an error, a
+// command line not understood or output that cannot be written.
 int Check() {
   try {
     const checker::ParsedArguments parsed = checker::ParseArguments(arguments);
@@ -102,7 +109,7 @@ int Check() {
     const Findings findings = Analyse(options);
     const std::vector<checker::Diagnostic> diagnostics = findings.result.Diagnostics();
     int status = checker::ExitStatus(diagnostics);
-    if (findings.balance && !checker::EveryCreatureWins(*findings.balance) && status == 0) {
+    if (findings.balance && !checker::EveryCreatureDecided(*findings.balance) && status == 0) {
       status = 1;
     }
     if (options.format == checker::OutputFormat::kJson) {

@@ -471,7 +471,11 @@ ProofReport Prover::Run(const std::vector<int32_t>& creatures,
         CreatureProof& proof = report.creatures[task];
         proof.creature = creatures[task];
         const Clock::time_point deadline = StartItem();
-        ProveCreature(WorkerFor(worker), proof, deadline);
+        // A solver of its own for each creature, so that the sheet and the blockers it gives
+        // do not depend on what a thread's solver was asked before.
+        (void)worker;
+        Worker fresh(walk_, prototype_);
+        ProveCreature(fresh, proof, deadline);
         creatures_done.fetch_add(1);
       },
       [&] { tick(Phase::kCreatures, creatures_done.load(), creatures.size()); });

@@ -19,6 +19,13 @@ std::string Percent(uint64_t count, uint64_t total) {
   return text;
 }
 
+// "5 s", "1.5 s".
+std::string Seconds(double seconds) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%g s", seconds);
+  return text;
+}
+
 // The columns of the longest bar.
 constexpr uint64_t kBarColumns = 20;
 
@@ -52,22 +59,84 @@ class CountCell {
   std::size_t digits_;
 };
 
-std::string ExampleLine(const BalanceReport& report, std::size_t c) {
+// "Кит, Волк and Лиса".
+std::string NameList(const std::vector<int32_t>& creatures, const std::vector<std::string>& names) {
+  std::string list;
+  for (std::size_t i = 0; i < creatures.size(); ++i) {
+    if (i > 0) list += i + 1 == creatures.size() ? " and " : ", ";
+    list += names[static_cast<std::size_t>(creatures[i])];
+  }
+  return list;
+}
+
+// What keeps creature c from being dominant, after "makes it dominant".
+std::string Blocked(const CreatureDecision& decision, int32_t c,
+                    const std::vector<std::string>& names) {
+  switch (decision.blocking) {
+    case Blockers::kNotFound:
+      return "";
+    case Blockers::kNoScore:
+      return ": it never scores above 0";
+    case Blockers::kEachAlone: {
+      std::string text = ":";
+      for (std::size_t i = 0; i < decision.blockers.size(); ++i) {
+        const int32_t b = decision.blockers[i];
+        const std::string& name = names[static_cast<std::size_t>(b)];
+        text += i == 0 ? " " : "; ";
+        text += b < c ? "it never scores above " + name + ", which is listed before it"
+                      : "it always scores below " + name;
+      }
+      return text;
+    }
+    case Blockers::kTogether:
+    case Blockers::kFewest:
+      return ": it never ranks before all of " + NameList(decision.blockers, names) +
+             " at once, and " +
+             (decision.blocking == Blockers::kFewest
+                  ? "no fewer creatures keep it from being dominant"
+                  : "none of them can be left out");
+  }
+  return "";
+}
+
+std::string ProofLine(const BalanceReport& report, std::size_t c,
+                      const std::vector<std::string>& names) {
+  const CreatureDecision& decision = report.proof[c];
+  switch (decision.decision) {
+    case Decision::kYes:
+      return (decision.keys->empty() ? std::string("(no keys: no question asks for one)")
+                                     : *decision.keys) +
+             " (found by proof)";
+    case Decision::kNo:
+      return std::string("none: no answer sheet makes it dominant ") +
+             (report.exhaustive ? "(every sheet played)" : "(proved)") +
+             Blocked(decision, static_cast<int32_t>(c), names);
+    case Decision::kUnknown:
+      return "unknown: none found among " + std::to_string(report.sheets) + " sheets played and " +
+             std::to_string(report.search[c].scored) + " searched, and the proof's " +
+             Seconds(report.proof_seconds) + " ran out before deciding it";
+    case Decision::kNotAsked:
+      break;
+  }
+  return "";
+}
+
+std::string ExampleLine(const BalanceReport& report, std::size_t c,
+                        const std::vector<std::string>& names) {
   if (report.example[c]) {
     return report.example[c]->empty() ? "(no keys: no question asks for one)" : *report.example[c];
   }
   const CreatureSearch& search = report.search[c];
-  switch (search.state) {
-    case SearchState::kFound:
-      return *search.keys + " (found by search)";
-    case SearchState::kNotFound:
-      return "none found among " + std::to_string(report.sheets) + " sheets played and " +
-             std::to_string(search.scored) + " searched";
-    case SearchState::kNeverScores:
-      return "none: no answer sheet makes it dominant (no option moves a stat it has a value "
-             "on)";
-    case SearchState::kNotNeeded:
-      break;
+  if (search.state == SearchState::kFound) return *search.keys + " (found by search)";
+  if (search.state == SearchState::kNeverScores) {
+    return "none: no answer sheet makes it dominant (no option moves a stat it has a value on)";
+  }
+  if (c < report.proof.size() && report.proof[c].decision != Decision::kNotAsked) {
+    return ProofLine(report, c, names);
+  }
+  if (search.state == SearchState::kNotFound) {
+    return "none found among " + std::to_string(report.sheets) + " sheets played and " +
+           std::to_string(search.scored) + " searched";
   }
   return "none: no answer sheet makes it dominant";
 }
@@ -106,7 +175,7 @@ std::string Creatures(const BalanceReport& report, Charset charset) {
   out += "\nA sheet that makes each creature dominant, as the keys typed:\n";
   const std::size_t name_width = table.ColumnWidth(0);
   for (std::size_t c = 0; c < names.size(); ++c) {
-    out += PadRight(names[c], name_width, charset) + "  " + ExampleLine(report, c) + "\n";
+    out += PadRight(names[c], name_width, charset) + "  " + ExampleLine(report, c, names) + "\n";
   }
   return out;
 }
@@ -126,6 +195,65 @@ std::string SearchSummary(const BalanceReport& report) {
          Counted(report.search_starts, "climb", "climbs") + ", scoring at most " +
          std::to_string(report.search_budget) + " sheets for each creature; it found " +
          std::to_string(found) + ".\n";
+}
+
+// What the proof was given and what it decided.
+std::string ProofSummary(const BalanceReport& report) {
+  if (!report.proved) return "";
+  std::size_t creatures = 0, found = 0, never = 0, unknown = 0;
+  for (const CreatureDecision& decision : report.proof) {
+    creatures += decision.decision != Decision::kNotAsked;
+    found += decision.decision == Decision::kYes;
+    never += decision.decision == Decision::kNo;
+    unknown += decision.decision == Decision::kUnknown;
+  }
+  std::size_t questions = 0, matter = 0, never_matter = 0, undecided = 0;
+  // When every sheet was played and counted, the questions were decided by play.
+  const bool every_pair_counted = report.exhaustive && report.impact_sheets == report.sheets;
+  for (const QuestionImpact& impact : report.impact) {
+    if (every_pair_counted) break;
+    questions += impact.proof != Decision::kNotAsked;
+    matter += impact.proof == Decision::kYes;
+    never_matter += impact.proof == Decision::kNo;
+    undecided += impact.proof == Decision::kUnknown;
+  }
+  std::string out =
+      "\nA proof then decided what the sheets left open, with a constraint solver over "
+      "the answer walk and the verdict";
+  out +=
+      report.proof_wraps ? " (in 32-bit arithmetic, as the values are large enough to wrap)" : "";
+  out += ", given " + Seconds(report.proof_seconds) + " in all:";
+  std::vector<std::string> parts;
+  if (creatures > 0) {
+    parts.push_back(" of " + Counted(creatures, "creature", "creatures") + ", " +
+                    std::to_string(found) + " found dominant, " + std::to_string(never) +
+                    " dominant on no sheet, " + std::to_string(unknown) + " unknown");
+  }
+  if (questions > 0) {
+    parts.push_back(" of " + Counted(questions, "question", "questions") +
+                    " that changed nothing on the sheets counted, " + std::to_string(matter) +
+                    " change the dominant creature on some sheet, " + std::to_string(never_matter) +
+                    " never do, " + std::to_string(undecided) + " unknown");
+  }
+  for (std::size_t i = 0; i < parts.size(); ++i) out += (i == 0 ? "" : ";") + parts[i];
+  return out + ".\n";
+}
+
+// A question's bar, or what the proof said of a question that changed nothing on the sheets
+// counted.
+std::string BarOrProof(const QuestionImpact& impact, uint64_t largest, Charset charset) {
+  if (impact.changed > 0) return Bar(impact.changed, largest, charset);
+  switch (impact.proof) {
+    case Decision::kYes:
+      return "(it does on some sheet: found by proof)";
+    case Decision::kNo:
+      return "(it never does: proved)";
+    case Decision::kUnknown:
+      return "(not proved either way)";
+    case Decision::kNotAsked:
+      break;
+  }
+  return "";
 }
 
 std::string QuestionTable(const BalanceReport& report, Charset charset) {
@@ -153,7 +281,7 @@ std::string QuestionTable(const BalanceReport& report, Charset charset) {
     const QuestionImpact& impact = report.impact[j];
     table.Add({PadLeft(std::to_string(j + 1), number_width, charset) + " \"" +
                    ShownName(impact.text, charset) + "\"",
-               cell(impact.changed), Bar(impact.changed, largest, charset)});
+               cell(impact.changed), BarOrProof(impact, largest, charset)});
   }
   return out + table.Text();
 }
@@ -164,6 +292,7 @@ std::string FormatBalance(const BalanceReport& report, Charset charset) {
   std::string out = Heading(report);
   out += Creatures(report, charset);
   out += SearchSummary(report);
+  out += ProofSummary(report);
   if (!report.impact.empty()) out += QuestionTable(report, charset);
   return out;
 }

@@ -129,6 +129,31 @@ Json ExplanationJson(const Explanation& e) {
   return document;
 }
 
+// A whole number as an integer while a double holds it exactly, which is up to 2^53.
+Json WholeOrNot(double value) {
+  if (value >= 0 && value <= 9007199254740992.0 &&
+      value == static_cast<double>(static_cast<uint64_t>(value))) {
+    return Json(static_cast<uint64_t>(value));
+  }
+  return Json(value);
+}
+
+// "yes", "no" or "unknown": for a creature, whether a sheet makes it dominant; for a question,
+// whether its answer changes the dominant creature on some sheet.
+std::string_view DecisionName(Decision decision) {
+  switch (decision) {
+    case Decision::kYes:
+      return "yes";
+    case Decision::kNo:
+      return "no";
+    case Decision::kUnknown:
+      return "unknown";
+    case Decision::kNotAsked:
+      break;
+  }
+  return "";
+}
+
 Json BalanceJson(const BalanceReport& report) {
   auto search_state = [](SearchState state) -> std::string_view {
     switch (state) {
@@ -143,14 +168,46 @@ Json BalanceJson(const BalanceReport& report) {
     }
     return "";
   };
+  auto blocking_name = [](Blockers blocking) -> std::string_view {
+    switch (blocking) {
+      case Blockers::kNotFound:
+        return "not-found";
+      case Blockers::kNoScore:
+        return "never-scores";
+      case Blockers::kEachAlone:
+        return "each-alone";
+      case Blockers::kTogether:
+        return "together";
+      case Blockers::kFewest:
+        return "fewest-together";
+    }
+    return "";
+  };
   Json creatures = Json::array();
   for (std::size_t c = 0; c < report.creatures.size(); ++c) {
     const CreatureSearch search = c < report.search.size() ? report.search[c] : CreatureSearch{};
+    const CreatureDecision decision =
+        c < report.proof.size() ? report.proof[c] : CreatureDecision{};
     Json example = Keys(report.example[c]);
     std::string_view found_by = report.example[c] ? "play" : "";
     if (!report.example[c] && search.state == SearchState::kFound) {
       example = Keys(search.keys);
       found_by = "search";
+    } else if (!report.example[c] && decision.decision == Decision::kYes) {
+      example = Keys(decision.keys);
+      found_by = "proof";
+    }
+    Json proof = nullptr;
+    if (decision.decision != Decision::kNotAsked) {
+      proof = {{"state", DecisionName(decision.decision)}};
+      if (decision.decision == Decision::kNo) {
+        Json blockers = Json::array();
+        for (int32_t b : decision.blockers) {
+          blockers.push_back(Shown(report.creatures[static_cast<std::size_t>(b)]));
+        }
+        proof["blocking"] = blocking_name(decision.blocking);
+        proof["blockers"] = std::move(blockers);
+      }
     }
     creatures.push_back(
         {{"name", Shown(report.creatures[c])},
@@ -158,26 +215,30 @@ Json BalanceJson(const BalanceReport& report) {
          {"secondary", report.secondary[c]},
          {"example", std::move(example)},
          {"found_by", found_by.empty() ? Json(nullptr) : Json(found_by)},
-         {"search", {{"state", search_state(search.state)}, {"scored", search.scored}}}});
+         {"search", {{"state", search_state(search.state)}, {"scored", search.scored}}},
+         {"proof", std::move(proof)}});
   }
   Json questions = Json::array();
   for (const QuestionImpact& q : report.impact) {
     questions.push_back(
-        {{"question", q.question + 1}, {"text", Shown(q.text)}, {"changed", q.changed}});
+        {{"question", q.question + 1},
+         {"text", Shown(q.text)},
+         {"changed", q.changed},
+         {"proof", q.proof == Decision::kNotAsked ? Json(nullptr) : Json(DecisionName(q.proof))}});
   }
   return {{"exhaustive", report.exhaustive},
           {"seed", report.exhaustive ? Json(nullptr) : Json(report.seed)},
           {"sheets", report.sheets},
-          // A count while a double holds it exactly, which is up to 2^53.
-          {"possible", report.possible <= 9007199254740992.0
-                           ? Json(static_cast<uint64_t>(report.possible))
-                           : Json(report.possible)},
+          {"possible", WholeOrNot(report.possible)},
           {"no_dominant", report.no_dominant},
           {"creatures", std::move(creatures)},
           {"search",
            {{"budget", report.search_budget},
             {"starts", report.search_starts},
             {"seed", report.search_seed}}},
+          {"proof", report.proved ? Json({{"seconds", WholeOrNot(report.proof_seconds)},
+                                          {"wraps", report.proof_wraps}})
+                                  : Json(nullptr)},
           {"questions",
            {{"sheets", report.impact_sheets},
             {"first", report.impact_first},

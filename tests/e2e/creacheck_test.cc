@@ -81,12 +81,25 @@ const std::string kOnlySheet =
     "\n"
     "A sheet that makes each creature dominant, as the keys typed:\n"
     "Cat       1\n"
-    "Dog       none: no answer sheet makes it dominant\n"
+    "Dog       none: no answer sheet makes it dominant (every sheet played): it never scores "
+    "above Cat, which is listed before it\n"
+    "\n"
+    "A proof then decided what the sheets left open, with a constraint solver over the answer "
+    "walk and the verdict, given 30 s in all: of 1 creature, 0 found dominant, 1 dominant on no "
+    "sheet, 0 unknown.\n"
     "\n"
     "How often another answer to a question changes the dominant creature, on the only sheet:\n"
     "\n"
     "question      sheets\n"
-    "1 \"Q1\"    0    0.00%\n";
+    "1 \"Q1\"    0    0.00%  (it never does: proved)\n";
+// The warnings of that sheet's report.
+const std::string kOnlySheetDog =
+    "creastat.txt:2:1: warning: no answer sheet makes creature 'Dog' dominant (every sheet "
+    "played): it never scores above 'Cat', which is listed before it "
+    "[-Wcreature-never-dominant]\n";
+const std::string kOnlySheetQuestion =
+    "creaques.txt:1:1: warning: another answer to this question never changes the dominant "
+    "creature on any answer sheet (proved) [-Wquestion-never-matters]\n";
 
 struct StatusCase {
   const char* name;
@@ -177,22 +190,17 @@ std::vector<StatusCase> StatusCases() {
        "? \"Q1\"\r\n: \"A\" Calm 1\r\n",
        {"--balance", "10"},
        1,
-       "creaques.txt:1:1: warning: no answer to this question changed the dominant creature "
-       "on the only sheet played [-Wquestion-never-matters]\n"
-       "creacheck: .: 1 warning\n"
-       "\n" +
-           kOnlySheet},
+       kOnlySheetDog + kOnlySheetQuestion + "creacheck: .: 2 warnings\n\n" + kOnlySheet},
       {"balance_after_warnings",
        kStats,
        "? \"Q1\"\r\n: \"A\" Calm 1 Bold 1 2\r\n",
        {"--balance"},
        1,
-       "creaques.txt:1:1: warning: no answer to this question changed the dominant creature "
-       "on the only sheet played [-Wquestion-never-matters]\n"
-       "creaques.txt:2:21: warning: number '2' follows no stat name and is skipped "
-       "[-Wstray-number]\n"
-       "creacheck: .: 2 warnings\n"
-       "\n" +
+       kOnlySheetDog + kOnlySheetQuestion +
+           "creaques.txt:2:21: warning: number '2' follows no stat name and is skipped "
+           "[-Wstray-number]\n"
+           "creacheck: .: 3 warnings\n"
+           "\n" +
            kOnlySheet},
       {"balance_with_a_question_that_never_matters",
        "Cat Mood Calm 5\r\nDog Mood Bold 5\r\nEel Shy Shy 5\r\n",
@@ -200,9 +208,12 @@ std::vector<StatusCase> StatusCases() {
        "2\r\n",
        {"--balance", "--jobs", "3"},
        1,
-       "creaques.txt:4:1: warning: no answer to this question changed the dominant creature on "
-       "any of 4 sheets played [-Wquestion-never-matters]\n"
-       "creacheck: .: 1 warning\n"
+       "creastat.txt:3:1: warning: no answer sheet makes creature 'Eel' dominant (every sheet "
+       "played): it never ranks before all of 'Cat' and 'Dog' at once, and no fewer creatures "
+       "keep it from being dominant [-Wcreature-never-dominant]\n"
+       "creaques.txt:4:1: warning: another answer to this question never changes the dominant "
+       "creature on any answer sheet (proved) [-Wquestion-never-matters]\n"
+       "creacheck: .: 2 warnings\n"
        "\n"
        "Outcome balance over all 4 answer sheets\n"
        "\n"
@@ -215,14 +226,19 @@ std::vector<StatusCase> StatusCases() {
        "A sheet that makes each creature dominant, as the keys typed:\n"
        "Cat       11\n"
        "Dog       21\n"
-       "Eel       none: no answer sheet makes it dominant\n"
+       "Eel       none: no answer sheet makes it dominant (every sheet played): it never ranks "
+       "before all of Cat and Dog at once, and no fewer creatures keep it from being dominant\n"
+       "\n"
+       "A proof then decided what the sheets left open, with a constraint solver over the answer "
+       "walk and the verdict, given 30 s in all: of 1 creature, 0 found dominant, 1 dominant on "
+       "no sheet, 0 unknown.\n"
        "\n"
        "How often another answer to a question changes the dominant creature, over all 4 "
        "sheets:\n"
        "\n"
        "question      sheets\n"
        "1 \"Q1\"    4  100.00%  ####################\n"
-       "2 \"Q2\"    0    0.00%\n"},
+       "2 \"Q2\"    0    0.00%  (it never does: proved)\n"},
       {"no_balance_after_an_error",
        kStats,
        "? \"Q1\"\r\n: \"A\" Calm\r\n",

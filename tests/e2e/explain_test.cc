@@ -185,7 +185,9 @@ TEST(CreacheckExplainTest, CommandLineCases) {
   // The explanation comes after the summary line and a blank line; what follows it still
   // reaches standard output, and the status stays that of the check.
   ProgramRun both = Creacheck(data, {"--explain=" + keys, "--balance=5"});
-  EXPECT_EQ(both.status, 1);  // five sheets leave some creature without a win
+  // Five sheets leave creatures without a win, which the search or the proof decide; only one
+  // left unknown when the proof's time runs out would make the status 1.
+  EXPECT_EQ(both.status, both.output.find("unknown: ") == std::string::npos ? 0 : 1);
   EXPECT_EQ(both.output.find("creacheck: .: 10 creatures, 17 stats in 4 groups, 22 questions, "
                              "96 options: no problems found\n\nAnswer sheet '" +
                              keys + "', as createst reads it:\n"),

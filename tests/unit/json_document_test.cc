@@ -10,6 +10,7 @@
 #include "checker/analysis/balance.h"
 #include "checker/analysis/explanation.h"
 #include "checker/checks/check.h"
+#include "checker/proof/balance_proof.h"
 #include "checker/report/json_report.h"
 #include "runtime/byte_file.h"
 #include "runtime/cp866.h"
@@ -335,7 +336,8 @@ TEST(JsonDocumentTest, TheBalanceOfEverySheetHasNoSeed) {
         "search": {
           "state": "not-needed",
           "scored": 0
-        }
+        },
+        "proof": null
       },
       {
         "name": "Dog",
@@ -346,7 +348,8 @@ TEST(JsonDocumentTest, TheBalanceOfEverySheetHasNoSeed) {
         "search": {
           "state": "not-needed",
           "scored": 0
-        }
+        },
+        "proof": null
       },
       {
         "name": "Fox",
@@ -357,7 +360,8 @@ TEST(JsonDocumentTest, TheBalanceOfEverySheetHasNoSeed) {
         "search": {
           "state": "not-needed",
           "scored": 0
-        }
+        },
+        "proof": null
       }
     ],
     "search": {
@@ -365,6 +369,7 @@ TEST(JsonDocumentTest, TheBalanceOfEverySheetHasNoSeed) {
       "starts": 0,
       "seed": 0
     },
+    "proof": null,
     "questions": {
       "sheets": 6,
       "first": 6,
@@ -373,12 +378,14 @@ TEST(JsonDocumentTest, TheBalanceOfEverySheetHasNoSeed) {
         {
           "question": 1,
           "text": "Q1",
-          "changed": 6
+          "changed": 6,
+          "proof": null
         },
         {
           "question": 2,
           "text": "Q2",
-          "changed": 3
+          "changed": 3,
+          "proof": null
         }
       ]
     }
@@ -389,11 +396,13 @@ TEST(JsonDocumentTest, TheBalanceOfEverySheetHasNoSeed) {
 
 TEST(JsonDocumentTest, TheBalanceOfRandomSheetsHasItsSeedAndTheSearch) {
   // Six sheets, four of them played; Twin has Dog's profile listed after it, so no sheet
-  // makes it dominant and the search spends its budget.
+  // makes it dominant, the search spends its budget and the proof says that Twin never
+  // scores above Dog, nor above Fox, which both come before it.
   const checker::CheckResult result = Check(kStats + "Twin Mood Bold 5\r\n", kQuestions);
   ASSERT_TRUE(result.loaded);
-  const checker::BalanceReport balance = checker::MeasureBalance(4);
+  checker::BalanceReport balance = checker::MeasureBalance(4);
   ASSERT_FALSE(balance.exhaustive);
+  checker::DecideBalance(balance, checker::BalanceProofSettings{});
   EXPECT_EQ(checker::JsonReport(result, "", nullptr, &balance), R"json({
   "files": {
     "stats": "creastat.txt",
@@ -426,7 +435,8 @@ TEST(JsonDocumentTest, TheBalanceOfRandomSheetsHasItsSeedAndTheSearch) {
         "search": {
           "state": "not-needed",
           "scored": 0
-        }
+        },
+        "proof": null
       },
       {
         "name": "Dog",
@@ -437,7 +447,8 @@ TEST(JsonDocumentTest, TheBalanceOfRandomSheetsHasItsSeedAndTheSearch) {
         "search": {
           "state": "not-needed",
           "scored": 0
-        }
+        },
+        "proof": null
       },
       {
         "name": "Fox",
@@ -448,7 +459,8 @@ TEST(JsonDocumentTest, TheBalanceOfRandomSheetsHasItsSeedAndTheSearch) {
         "search": {
           "state": "not-needed",
           "scored": 0
-        }
+        },
+        "proof": null
       },
       {
         "name": "Twin",
@@ -459,6 +471,14 @@ TEST(JsonDocumentTest, TheBalanceOfRandomSheetsHasItsSeedAndTheSearch) {
         "search": {
           "state": "not-found",
           "scored": 4
+        },
+        "proof": {
+          "state": "no",
+          "blocking": "each-alone",
+          "blockers": [
+            "Dog",
+            "Fox"
+          ]
         }
       }
     ],
@@ -466,6 +486,10 @@ TEST(JsonDocumentTest, TheBalanceOfRandomSheetsHasItsSeedAndTheSearch) {
       "budget": 4,
       "starts": 1,
       "seed": 1
+    },
+    "proof": {
+      "seconds": 30,
+      "wraps": false
     },
     "questions": {
       "sheets": 4,
@@ -475,12 +499,14 @@ TEST(JsonDocumentTest, TheBalanceOfRandomSheetsHasItsSeedAndTheSearch) {
         {
           "question": 1,
           "text": "Q1",
-          "changed": 4
+          "changed": 4,
+          "proof": null
         },
         {
           "question": 2,
           "text": "Q2",
-          "changed": 3
+          "changed": 3,
+          "proof": null
         }
       ]
     }

@@ -1,0 +1,28 @@
+// The proof's part of the balance report: what the sheets played and searched left open,
+// decided exactly (proof.h).
+//
+// Each creature that no sheet played or searched made dominant, and that options can give a
+// score, is decided: a sheet that makes it dominant, or a proof that there is none with what
+// blocks it. When every sheet was played, those creatures are known to be dominant on no sheet
+// already, and the proof finds what blocks them. Each question whose answer changed the
+// dominant creature on no sheet counted is decided as well; when every sheet was played and
+// counted, that is proof enough.
+#pragma once
+
+#include <cstdint>
+
+#include "checker/analysis/balance.h"
+#include "checker/analysis/progress.h"
+
+namespace checker {
+
+struct BalanceProofSettings {
+  double seconds = 30;           // the time for all of it
+  uint32_t jobs = 1;             // threads; 0 for one per online processor
+  Progress* progress = nullptr;  // told how far the proof has got, when set
+};
+
+// Fills report's proof and its questions' decisions for the loaded tables.
+void DecideBalance(BalanceReport& report, const BalanceProofSettings& settings);
+
+}  // namespace checker
