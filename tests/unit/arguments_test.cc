@@ -15,7 +15,8 @@ using checker::OutputFormat;
 
 std::string Describe(const Options& o) {
   std::string text = "folder=" + o.folder + " balance=" + (o.balance ? "yes" : "no") +
-                     " sheets=" + std::to_string(o.sheets) + " jobs=" + std::to_string(o.jobs);
+                     " sheets=" + std::to_string(o.sheets) + " jobs=" + std::to_string(o.jobs) +
+                     " proof=" + std::to_string(o.proof_seconds);
   if (o.explain_keys) text += " explain=" + *o.explain_keys;
   text += " encoding=" + std::to_string(static_cast<int>(o.encoding)) +
           " format=" + std::to_string(static_cast<int>(o.format)) +
@@ -50,6 +51,8 @@ TEST(ArgumentsTest, ReadsEveryOptionInEachOfItsForms) {
       {{"--balance", "--", "quiz"}, With([](Options& o) { o.balance = true, o.folder = "quiz"; })},
       {{"--jobs", "4"}, With([](Options& o) { o.jobs = 4; })},
       {{"--jobs=04"}, With([](Options& o) { o.jobs = 4; })},
+      {{"--proof-time", "5"}, With([](Options& o) { o.proof_seconds = 5; })},
+      {{"--proof-time=86400"}, With([](Options& o) { o.proof_seconds = 86400; })},
       {{"--explain", "12:"}, With([](Options& o) { o.explain_keys = "12:"; })},
       {{"--explain="}, With([](Options& o) { o.explain_keys = ""; })},
       {{"--explain", "-1"}, With([](Options& o) { o.explain_keys = "-1"; })},
@@ -105,6 +108,10 @@ TEST(ArgumentsTest, RefusesWhatItCannotReadAndSaysWhy) {
       {{"--jobs"}, "creacheck: --jobs needs a value\n", true},
       {{"--jobs", "0"}, "creacheck: the number of threads must be at least 1\n", false},
       {{"--jobs", "many"}, "creacheck: --jobs takes a number of threads, not 'many'\n", false},
+      {{"--proof-time", "0"}, "creacheck: the number of seconds must be at least 1\n", false},
+      {{"--proof-time", "86401"},
+       "creacheck: 86401 seconds are too many: the most --proof-time takes is 86400\n",
+       false},
       {{"--jobs", "1025"},
        "creacheck: 1025 threads are too many: the most --jobs takes is 1024\n",
        false},
