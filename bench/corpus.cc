@@ -280,9 +280,10 @@ DataSet SpacesThenNewNames(uint64_t seed, std::size_t size) {
   const std::vector<std::string> creatures = DistinctNames(random, 256);
   const std::vector<std::string> groups = DistinctNames(random, 16);
   std::vector<std::string> stats;
+  stats.reserve(256);
   for (int i = 0; i < 256; ++i) stats.push_back("Stat" + std::to_string(i));
   DataSet set;
-  set.stat_file.reserve(size + 256 * 40);
+  set.stat_file.reserve(size + std::size_t{256} * 40);
   set.stat_file.assign(size, ' ');
   for (std::size_t i = 0; i < 256; ++i) {
     set.stat_file += creatures[i] + ' ' + groups[i % 16] + ' ' + stats[i] + ' ' +
@@ -369,6 +370,7 @@ DataSet WordsAfterMissingQuote(uint64_t seed, std::size_t size, bool one_line) {
 DataSet LongNamesAndWords(uint64_t seed, LongWord kind, std::size_t name_size) {
   Random random(seed);
   std::vector<std::string> stats;
+  stats.reserve(256);
   for (int i = 0; i < 256; ++i) stats.push_back(LatinLetters(random, name_size));
   DataSet set;
   set.stat_file.reserve(256 * (name_size + 16));

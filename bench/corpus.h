@@ -111,7 +111,7 @@ DataSet WordsAfterMissingQuote(uint64_t seed, std::size_t size, bool one_line);
 // long, each followed by a number in the question file; the words are random letters, or a
 // name with its last 1000 letters changed (sharing all the rest), or a name shifted by one
 // character (its first letter dropped, a letter added at the end).
-inline constexpr std::size_t kLongStatNameSize = 250 * 1000;
+inline constexpr std::size_t kLongStatNameSize = std::size_t{250} * 1000;
 enum class LongWord : uint8_t { kRandom, kSharedPrefix, kShifted };
 DataSet LongNamesAndWords(uint64_t seed, LongWord kind, std::size_t name_size = kLongStatNameSize);
 

@@ -6,7 +6,9 @@
 //   sample   the sample data: all 10 creatures and 22 questions, by the proof alone (no
 //            random sheets), at most 10 s
 //   large    a generated set shaped like a large quiz (32 creatures, 180 stats in 7 groups,
-//            36 questions of 5 options, 3,780 effects): every creature, at most 60 s
+//            36 questions of 5 options, 3,780 effects): the creatures that 1,000,000 random
+//            sheets and the search leave open, as the balance report gives them to the proof,
+//            at most 60 s
 // Each is given ten times its target, so that a miss shows by how much.
 //
 //   proof_bench [NAME...]    the named sets, or all of them; exits with 1 when a target is missed
@@ -17,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "checker/analysis/balance.h"
 #include "checker/checks/check.h"
 #include "checker/checks/questionnaire_check.h"
 #include "checker/proof/proof.h"
@@ -65,8 +68,8 @@ int32_t CreatureNamed(const std::string& name) {
 }
 
 std::vector<int32_t> EveryCreature() {
-  std::vector<int32_t> all;
-  for (int32_t c = 0; c < creast_u::CreatureCount; ++c) all.push_back(c);
+  std::vector<int32_t> all(static_cast<std::size_t>(creast_u::CreatureCount));
+  for (int32_t c = 0; c < creast_u::CreatureCount; ++c) all[static_cast<std::size_t>(c)] = c;
   return all;
 }
 
@@ -74,6 +77,21 @@ std::vector<std::size_t> EveryQuestion() {
   std::vector<std::size_t> all(checker::ListQuestions().size());
   for (std::size_t j = 0; j < all.size(); ++j) all[j] = j;
   return all;
+}
+
+// The creatures of the loaded tables that the balance report's random sheets and search do
+// not make dominant, as the report leaves them to the proof.
+std::vector<int32_t> LeftOpen() {
+  checker::BalanceSettings settings;
+  settings.jobs = 0;
+  const checker::BalanceReport report = checker::MeasureBalance(settings);
+  std::vector<int32_t> open;
+  for (std::size_t c = 0; c < report.creatures.size(); ++c) {
+    if (!report.example[c] && report.search[c].state == checker::SearchState::kNotFound) {
+      open.push_back(static_cast<int32_t>(c));
+    }
+  }
+  return open;
 }
 
 // Proves the creatures and questions of the loaded tables, prints one line and tells whether
@@ -142,7 +160,7 @@ int main(int argc, char** argv) {
   }
   if (Wanted(argc, argv, "large")) {
     Load(testing_support::LargeQuizPair(1));
-    met &= Measure("large", EveryCreature(), {}, 60);
+    met &= Measure("large", LeftOpen(), {}, 60);
   }
   return met ? 0 : 1;
 }

@@ -168,6 +168,57 @@ std::vector<bool> BeatenOn(const Played& played, int32_t target) {
   return beaten;
 }
 
+// What creature c adds to its score on stat s when the user has level u there: its term, or
+// 0 without a value.
+int32_t TermAt(const WalkModel& walk, int32_t c, int32_t s, int32_t u) {
+  const std::optional<int32_t> k = walk.CreatureLevel(c, s);
+  if (!k) return 0;
+  creast_u::Wrapped32 rule;
+  return creast_u::TermOf(rule, *k, u);
+}
+
+// Whether creature other scores at least as much as target on every sheet, stat by stat:
+// whatever the user's level (0 to 5, where nothing wraps) on each stat that can count, other's
+// term is at least target's. Then target, listed after other, never ranks before it.
+bool AlwaysAsHigh(const WalkModel& walk, int32_t other, int32_t target) {
+  for (int32_t s = 0; s < static_cast<int32_t>(walk.stats().size()); ++s) {
+    if (!walk.Scored(s)) continue;
+    for (int32_t u = 0; u <= 5; ++u) {
+      if (TermAt(walk, other, s, u) < TermAt(walk, target, s, u)) return false;
+    }
+  }
+  return true;
+}
+
+// Whether target's score is above 0 on no sheet, stat by stat: no term of it is ever above 0.
+bool NeverPositive(const WalkModel& walk, int32_t target) {
+  for (int32_t s = 0; s < static_cast<int32_t>(walk.stats().size()); ++s) {
+    if (!walk.Scored(s)) continue;
+    for (int32_t u = 0; u <= 5; ++u) {
+      if (TermAt(walk, target, s, u) > 0) return false;
+    }
+  }
+  return true;
+}
+
+// Decides target without the solver when its terms alone show it: it never scores above 0, or
+// creatures listed before it score as much as it on every sheet. Only where nothing wraps.
+bool DecidedByTerms(const WalkModel& walk, CreatureProof& proof) {
+  if (walk.wraps()) return false;
+  const int32_t target = proof.creature;
+  if (NeverPositive(walk, target)) {
+    proof.state = CreatureState::kNeverScores;
+    return true;
+  }
+  for (int32_t other = 0; other < target; ++other) {
+    if (AlwaysAsHigh(walk, other, target)) proof.blockers.push_back(other);
+  }
+  if (proof.blockers.empty()) return false;
+  proof.state = CreatureState::kUnreachable;
+  proof.blocking = Blocking::kAlone;
+  return true;
+}
+
 void Prover::ProveCreature(Worker& w, CreatureProof& proof, Clock::time_point deadline) {
   const Clock::time_point start = Clock::now();
   const int32_t target = proof.creature;
@@ -196,7 +247,7 @@ void Prover::ProveCreature(Worker& w, CreatureProof& proof, Clock::time_point de
     std::vector<int32_t> core;
     const z3::expr_vector unsat_core = w.solver.unsat_core();
     for (int32_t c = 0; c < walk_.creatures(); ++c) {
-      for (unsigned i = 0; i < unsat_core.size(); ++i) {
+      for (int i = 0; i < static_cast<int>(unsat_core.size()); ++i) {
         if (c != target && z3::eq(unsat_core[i], rivals[c])) core.push_back(c);
       }
     }
@@ -241,7 +292,7 @@ void Prover::FindBlockers(Worker& w, CreatureProof& proof, const std::vector<z3:
       const z3::expr_vector got = w.solver.unsat_core();
       unsat_core->clear();
       for (int32_t c : set) {
-        for (unsigned i = 0; i < got.size(); ++i) {
+        for (int i = 0; i < static_cast<int>(got.size()); ++i) {
           if (z3::eq(got[i], rivals[c])) unsat_core->push_back(c);
         }
       }
@@ -474,8 +525,10 @@ ProofReport Prover::Run(const std::vector<int32_t>& creatures,
         // A solver of its own for each creature, so that the sheet and the blockers it gives
         // do not depend on what a thread's solver was asked before.
         (void)worker;
-        Worker fresh(walk_, prototype_);
-        ProveCreature(fresh, proof, deadline);
+        if (!DecidedByTerms(walk_, proof)) {
+          Worker fresh(walk_, prototype_);
+          ProveCreature(fresh, proof, deadline);
+        }
         creatures_done.fetch_add(1);
       },
       [&] { tick(Phase::kCreatures, creatures_done.load(), creatures.size()); });

@@ -62,7 +62,7 @@ z3::expr VerdictModel::Unknown(const char* what) {
 }
 
 z3::expr VerdictModel::Indicator(z3::solver& solver, const z3::expr& condition) {
-  const z3::expr indicator = context_.bool_const(Name("i").c_str());
+  z3::expr indicator = context_.bool_const(Name("i").c_str());
   solver.add(indicator == condition);
   return indicator;
 }
@@ -85,6 +85,7 @@ std::vector<z3::expr> VerdictModel::NewLiterals(z3::solver& solver) {
   std::vector<z3::expr> literals;
   for (const ChoiceQuestion& question : walk_.questions()) {
     std::vector<z3::expr> choices;
+    choices.reserve(static_cast<std::size_t>(question.count));
     for (int32_t k = 0; k < question.count; ++k) {
       choices.push_back(context_.bool_const(Name("x").c_str()));
     }
@@ -101,7 +102,8 @@ std::vector<z3::expr> VerdictModel::OtherAnswer(z3::solver& solver,
   const ChoiceQuestion& question = walk_.questions()[q];
   std::vector<z3::expr> choices;
   for (int32_t k = 0; k < question.count; ++k) {
-    const auto l = static_cast<std::size_t>(question.first_literal + k);
+    const std::size_t l =
+        static_cast<std::size_t>(question.first_literal) + static_cast<std::size_t>(k);
     other[l] = context_.bool_const(Name("y").c_str());
     choices.push_back(other[l]);
     solver.add(!(literals[l] && other[l]));
@@ -144,7 +146,7 @@ z3::expr VerdictModel::After(const z3::expr& before, const Move& move, int32_t p
   }
   if (bits_) {
     z3::expr all = sum[0];
-    for (unsigned i = 1; i < sum.size(); ++i) all = all + sum[i];
+    for (int i = 1; i < static_cast<int>(sum.size()); ++i) all = all + sum[i];
     return all;
   }
   return sum.size() == 1 ? sum[0] : z3::sum(sum);
@@ -153,7 +155,7 @@ z3::expr VerdictModel::After(const z3::expr& before, const Move& move, int32_t p
 z3::expr VerdictModel::Named(z3::solver& solver, const z3::expr& term, const char* what,
                              const Bounds& bounds) {
   if (term.is_numeral() || term.is_const()) return term;
-  const z3::expr named = Unknown(what);
+  z3::expr named = Unknown(what);
   solver.add(named == term);
   if (!bits_) solver.add(named >= Value(bounds.low) && named <= Value(bounds.high));
   return named;
@@ -316,7 +318,7 @@ std::vector<z3::expr> VerdictModel::AddGroupBits(z3::solver& solver, int32_t g,
       const std::optional<int32_t> k = walk_.CreatureLevel(c, s);
       if (!k) continue;
       const z3::expr term = creast_u::TermOf(a, a.Const(*k), level);
-      score[c] = a.Add(score[c], a.Select(has, term, a.Const(0)));
+      score[c] = Z3Bits32::Add(score[c], Z3Bits32::Select(has, term, a.Const(0)));
     }
   }
   return score;
@@ -345,7 +347,7 @@ VerdictModel::Copy VerdictModel::AddCopy(z3::solver& solver, std::vector<z3::exp
     const z3::expr score = Unknown("score");
     if (bits_) {
       z3::expr sum = Value(0);
-      for (unsigned i = 0; i < terms.size(); ++i) sum = sum + terms[i];
+      for (int i = 0; i < static_cast<int>(terms.size()); ++i) sum = sum + terms[i];
       solver.add(score == sum);
     } else {
       solver.add(score == z3::sum(terms));
@@ -368,10 +370,10 @@ VerdictModel::Copy VerdictModel::AddCopy(z3::solver& solver, std::vector<z3::exp
 z3::expr VerdictModel::Positive(const Copy& copy, int32_t c) {
   if (bits_) {
     Z3Bits32 a(context_);
-    return a.Greater(copy.score[c], a.Const(0));
+    return Z3Bits32::Greater(copy.score[c], a.Const(0));
   }
   Z3Integers a(context_);
-  return a.Greater(copy.score[c], a.Const(0));
+  return Z3Integers::Greater(copy.score[c], a.Const(0));
 }
 
 z3::expr VerdictModel::RanksBefore(const Copy& copy, int32_t c, int32_t other) {
