@@ -172,8 +172,14 @@ void ExpectCreatureAsPlayed(const Exhaustive& all, const CreatureProof& proof) {
     if (o != c && all.Blocks(c, uint64_t{1} << o)) alone.push_back(o);
   }
   if (!alone.empty()) {
+    // The solver lists every creature that blocks it alone; a proof from the terms alone lists
+    // the earlier creatures whose terms are never below its own, some of them.
     EXPECT_EQ(proof.blocking, Blocking::kAlone);
-    EXPECT_EQ(proof.blockers, alone);
+    ASSERT_FALSE(proof.blockers.empty());
+    for (int32_t b : proof.blockers) {
+      EXPECT_TRUE(std::binary_search(alone.begin(), alone.end(), b)) << "not a blocker: " << b;
+    }
+    ASSERT_TRUE(std::is_sorted(proof.blockers.begin(), proof.blockers.end()));
     return;
   }
   ASSERT_TRUE(proof.blocking == Blocking::kTogether || proof.blocking == Blocking::kSmallest)
@@ -328,8 +334,9 @@ TEST(ProofTest, TwinOfTheTieIsBlockedByWhaleAlone) {
 }
 
 // With no time, nothing is decided that takes the solver: every creature and every question
-// with two choices stays unknown, with nothing to show for it; a question whose options all
-// have the same effects never matters all the same.
+// with two choices stays unknown, with nothing to show for it, except a creature that its terms
+// alone show to be dominant on no sheet, whose blockers are then true ones; a question whose
+// options all have the same effects never matters all the same.
 TEST(ProofTest, ClaimsNothingWithoutTime) {
   struct Case {
     const char* name;
@@ -352,9 +359,20 @@ TEST(ProofTest, ClaimsNothingWithoutTime) {
     for (std::size_t i = 0; i < report.creatures.size(); ++i) {
       const CreatureProof& proof = report.creatures[i];
       EXPECT_EQ(proof.creature, static_cast<int32_t>(i));
+      EXPECT_TRUE(proof.sheet.empty());
+      if (proof.state == CreatureState::kUnreachable ||
+          proof.state == CreatureState::kNeverScores) {
+        if (std::string(c.name) == "tie") {
+          // Twin: Whale's terms are its own.
+          EXPECT_EQ(proof.blockers, std::vector<int32_t>{3});
+        } else {
+          ASSERT_EQ(std::string(c.name), "small");
+          ExpectCreatureAsPlayed(Exhaustive(), proof);
+        }
+        continue;
+      }
       EXPECT_EQ(proof.state, CreatureState::kUnknown) << "creature " << i;
       EXPECT_EQ(proof.blocking, Blocking::kNone);
-      EXPECT_TRUE(proof.sheet.empty());
       EXPECT_TRUE(proof.blockers.empty());
     }
     for (const QuestionProof& proof : report.questions) {
