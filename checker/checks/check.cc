@@ -112,6 +112,12 @@ CheckResult CheckData(std::array<std::string, 2> shown, const ReadDataFile& read
   CheckResult result;
   result.files.shown = std::move(shown);
   result.loaded = Load(read, result);
+  // Both files in one other encoding: their names still match each other, so what the names
+  // lead to is told, not held back as what may follow from a mismatch.
+  const std::array<ForeignEncoding, 2>& encodings = result.files.encodings;
+  if (encodings[0] != ForeignEncoding::kNone && encodings[0] == encodings[1]) {
+    result.list.KeepEncodingFollowUps();
+  }
   result.tables =
       TableCounts{creast_u::CreatureCount, creast_u::StatCount, creast_u::StatGroupCount,
                   creaques::QuestionCount, creaques::OptionCount};

@@ -218,8 +218,10 @@ void DiagnosticList::HoldBack(std::vector<Diagnostic>& shown, Cause lead, bool (
 std::vector<Diagnostic> DiagnosticList::Sorted() const {
   std::vector<Diagnostic> sorted = Shown();
   std::bitset<kKinds> held;
-  HoldBack(sorted, Cause::kForeignEncoding, FollowsFromEncoding,
-           "the encoding (convert the file and check it again)", held);
+  if (!keep_encoding_follow_ups_) {
+    HoldBack(sorted, Cause::kForeignEncoding, FollowsFromEncoding,
+             "the encoding (convert the file and check it again)", held);
+  }
   HoldBack(sorted, Cause::kMissingClosingQuote, FollowsFromMissingQuote,
            "the missing quote (about what the questionnaire shows)", held);
   std::stable_sort(sorted.begin(), sorted.end(), [](const Diagnostic& a, const Diagnostic& b) {

@@ -149,6 +149,10 @@ class DiagnosticList {
     if (Wants(cause, place)) Add(cause, place, make_text());
   }
 
+  // Shows the warnings that may follow from a file's other encoding instead of holding them
+  // back: for two files written in the same other encoding, whose names still match.
+  void KeepEncodingFollowUps() { keep_encoding_follow_ups_ = true; }
+
   // Turns off the warnings (or notes) of cause, not an error's: they are neither shown nor
   // counted, whenever they were or are added.
   void Disable(Cause cause);
@@ -161,7 +165,7 @@ class DiagnosticList {
   // then the stat file's, each file's by position, those at one place in the order they were
   // added; a note at the last place of each cause that was cut short says how many more there
   // are. While a file is in another encoding, the warnings that may follow from that are
-  // counted in a note of its warning instead of shown.
+  // counted in a note of its warning instead of shown (unless KeepEncodingFollowUps).
   std::vector<Diagnostic> Sorted() const;
 
  private:
@@ -183,6 +187,7 @@ class DiagnosticList {
   std::vector<Diagnostic> shown_;
   std::array<std::array<Count, kKinds>, 2> counts_{};
   std::bitset<kKinds> disabled_;
+  bool keep_encoding_follow_ups_ = false;
 };
 
 // 2 when there is an error, 1 when there are warnings only, 0 when there is nothing.

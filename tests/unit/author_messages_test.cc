@@ -54,6 +54,24 @@ TEST(AuthorMessagesTest, AnEncodingIsToldFirstAndWhatFollowsFromItIsHeldBack) {
   EXPECT_GT(result.warnings(), diagnostics.size());
 }
 
+TEST(AuthorMessagesTest, BothFilesInOneOtherEncodingStillShowWhatTheirNamesLeadTo) {
+  // Both files saved in UTF-8, one stat name misspelt with a Latin letter: the names of the two
+  // files still match each other, so the misspelling is told, in the names' own letters.
+  const std::string data = testing_support::SourceDir() + "/data/";
+  const std::string stats = runtime::Cp866ToUtf8(testing_support::ReadFile(data + "creastat.txt"));
+  std::string questions = runtime::Cp866ToUtf8(testing_support::ReadFile(data + "creaques.txt"));
+  const std::size_t at = questions.find("Смелость");
+  ASSERT_NE(at, std::string::npos);
+  questions.replace(at, std::string("Смелость").size(), "Смелоcть");  // a Latin c
+  const checker::CheckResult result = testing_support::CheckTexts(stats, questions);
+  const std::string printed = Printed(result);
+  EXPECT_NE(printed.find("warning: 'Смелоcть' is not a stat name, so it and the number after it "
+                         "are skipped; did you mean 'Смелость'?"),
+            std::string::npos)
+      << printed;
+  EXPECT_EQ(printed.find("may follow from the encoding"), std::string::npos) << printed;
+}
+
 TEST(AuthorMessagesTest, NamesFromAFileInUtf8AreShownAsThemselves) {
   // A question file in UTF-8 whose effect names a stat the stat file spells otherwise.
   const std::string stats(runtime::Cp866("Кот Нрав Хитрость 5\r\n"));
