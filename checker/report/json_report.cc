@@ -154,69 +154,76 @@ std::string_view DecisionName(Decision decision) {
   return "";
 }
 
+std::string_view SearchStateName(SearchState state) {
+  switch (state) {
+    case SearchState::kNotNeeded:
+      return "not-needed";
+    case SearchState::kNeverScores:
+      return "never-scores";
+    case SearchState::kFound:
+      return "found";
+    case SearchState::kNotFound:
+      return "not-found";
+  }
+  return "";
+}
+
+std::string_view BlockingName(Blockers blocking) {
+  switch (blocking) {
+    case Blockers::kNotFound:
+      return "not-found";
+    case Blockers::kNoScore:
+      return "never-scores";
+    case Blockers::kEachAlone:
+      return "each-alone";
+    case Blockers::kTogether:
+      return "together";
+    case Blockers::kFewest:
+      return "fewest-together";
+  }
+  return "";
+}
+
+// What the proof decided of a creature, or null when it was not asked.
+Json CreatureProofJson(const BalanceReport& report, const CreatureDecision& decision) {
+  if (decision.decision == Decision::kNotAsked) return nullptr;
+  Json proof = {{"state", DecisionName(decision.decision)}};
+  if (decision.decision == Decision::kNo) {
+    Json blockers = Json::array();
+    for (int32_t b : decision.blockers) {
+      blockers.push_back(Shown(report.creatures[static_cast<std::size_t>(b)]));
+    }
+    proof["blocking"] = BlockingName(decision.blocking);
+    proof["blockers"] = std::move(blockers);
+  }
+  return proof;
+}
+
+Json CreatureJson(const BalanceReport& report, std::size_t c) {
+  const CreatureSearch search = c < report.search.size() ? report.search[c] : CreatureSearch{};
+  const CreatureDecision decision = c < report.proof.size() ? report.proof[c] : CreatureDecision{};
+  Json example = Keys(report.example[c]);
+  std::string_view found_by = report.example[c] ? "play" : "";
+  if (!report.example[c] && search.state == SearchState::kFound) {
+    example = Keys(search.keys);
+    found_by = "search";
+  } else if (!report.example[c] && decision.decision == Decision::kYes) {
+    example = Keys(decision.keys);
+    found_by = "proof";
+  }
+  return {{"name", Shown(report.creatures[c])},
+          {"dominant", report.dominant[c]},
+          {"secondary", report.secondary[c]},
+          {"example", std::move(example)},
+          {"found_by", found_by.empty() ? Json(nullptr) : Json(found_by)},
+          {"search", {{"state", SearchStateName(search.state)}, {"scored", search.scored}}},
+          {"proof", CreatureProofJson(report, decision)}};
+}
+
 Json BalanceJson(const BalanceReport& report) {
-  auto search_state = [](SearchState state) -> std::string_view {
-    switch (state) {
-      case SearchState::kNotNeeded:
-        return "not-needed";
-      case SearchState::kNeverScores:
-        return "never-scores";
-      case SearchState::kFound:
-        return "found";
-      case SearchState::kNotFound:
-        return "not-found";
-    }
-    return "";
-  };
-  auto blocking_name = [](Blockers blocking) -> std::string_view {
-    switch (blocking) {
-      case Blockers::kNotFound:
-        return "not-found";
-      case Blockers::kNoScore:
-        return "never-scores";
-      case Blockers::kEachAlone:
-        return "each-alone";
-      case Blockers::kTogether:
-        return "together";
-      case Blockers::kFewest:
-        return "fewest-together";
-    }
-    return "";
-  };
   Json creatures = Json::array();
   for (std::size_t c = 0; c < report.creatures.size(); ++c) {
-    const CreatureSearch search = c < report.search.size() ? report.search[c] : CreatureSearch{};
-    const CreatureDecision decision =
-        c < report.proof.size() ? report.proof[c] : CreatureDecision{};
-    Json example = Keys(report.example[c]);
-    std::string_view found_by = report.example[c] ? "play" : "";
-    if (!report.example[c] && search.state == SearchState::kFound) {
-      example = Keys(search.keys);
-      found_by = "search";
-    } else if (!report.example[c] && decision.decision == Decision::kYes) {
-      example = Keys(decision.keys);
-      found_by = "proof";
-    }
-    Json proof = nullptr;
-    if (decision.decision != Decision::kNotAsked) {
-      proof = {{"state", DecisionName(decision.decision)}};
-      if (decision.decision == Decision::kNo) {
-        Json blockers = Json::array();
-        for (int32_t b : decision.blockers) {
-          blockers.push_back(Shown(report.creatures[static_cast<std::size_t>(b)]));
-        }
-        proof["blocking"] = blocking_name(decision.blocking);
-        proof["blockers"] = std::move(blockers);
-      }
-    }
-    creatures.push_back(
-        {{"name", Shown(report.creatures[c])},
-         {"dominant", report.dominant[c]},
-         {"secondary", report.secondary[c]},
-         {"example", std::move(example)},
-         {"found_by", found_by.empty() ? Json(nullptr) : Json(found_by)},
-         {"search", {{"state", search_state(search.state)}, {"scored", search.scored}}},
-         {"proof", std::move(proof)}});
+    creatures.push_back(CreatureJson(report, c));
   }
   Json questions = Json::array();
   for (const QuestionImpact& q : report.impact) {
