@@ -97,7 +97,7 @@ class Prover {
 
   std::vector<int32_t> question_index_;  // by asked question: its place in the report, or -1
   std::mutex questions_mutex_;
-  std::vector<QuestionProof>* question_proofs_ = nullptr;
+  std::vector<QuestionProof> question_proofs_;  // the report's, while it is made
   std::atomic<uint64_t> questions_done_{0};
 };
 
@@ -381,7 +381,7 @@ bool Prover::Settle(std::size_t j, const std::vector<uint8_t>& sheet, uint8_t ot
   const int32_t index = question_index_[j];
   if (index < 0) return false;
   std::lock_guard<std::mutex> lock(questions_mutex_);
-  QuestionProof& proof = (*question_proofs_)[static_cast<std::size_t>(index)];
+  QuestionProof& proof = question_proofs_[static_cast<std::size_t>(index)];
   if (proof.state != QuestionState::kUnknown) return false;
   proof.state = QuestionState::kMatters;
   proof.sheet = sheet;
@@ -401,7 +401,7 @@ void Prover::SettleFrom(SheetScorer& scorer, const std::vector<uint8_t>& sheet) 
     if (index < 0) continue;
     {
       std::lock_guard<std::mutex> lock(questions_mutex_);
-      if ((*question_proofs_)[static_cast<std::size_t>(index)].state != QuestionState::kUnknown) {
+      if (question_proofs_[static_cast<std::size_t>(index)].state != QuestionState::kUnknown) {
         continue;
       }
     }
@@ -483,7 +483,7 @@ void Prover::ProveQuestion(Worker& w, std::size_t j, Clock::time_point deadline)
   }
   w.solver.pop();
   std::lock_guard<std::mutex> lock(questions_mutex_);
-  QuestionProof& proof = (*question_proofs_)[static_cast<std::size_t>(question_index_[j])];
+  QuestionProof& proof = question_proofs_[static_cast<std::size_t>(question_index_[j])];
   if (proof.state != QuestionState::kUnknown) return;
   proof.seconds = seconds;
   if (result == z3::unsat) proof.state = QuestionState::kNeverMatters;
@@ -500,13 +500,12 @@ ProofReport Prover::Run(const std::vector<int32_t>& creatures,
   };
 
   // A question whose options all have the same effects never changes anything.
-  report.questions.resize(questions.size());
-  question_proofs_ = &report.questions;
+  question_proofs_.resize(questions.size());
   std::vector<std::size_t> open;
   for (std::size_t i = 0; i < questions.size(); ++i) {
-    report.questions[i].question = questions[i];
+    question_proofs_[i].question = questions[i];
     if (walk_.QuestionOf(questions[i]) < 0) {
-      report.questions[i].state = QuestionState::kNeverMatters;
+      question_proofs_[i].state = QuestionState::kNeverMatters;
       questions_done_.fetch_add(1);
     } else {
       open.push_back(questions[i]);
@@ -546,7 +545,7 @@ ProofReport Prover::Run(const std::vector<int32_t>& creatures,
         const std::size_t j = open[task];
         {
           std::lock_guard<std::mutex> lock(questions_mutex_);
-          if (report.questions[static_cast<std::size_t>(question_index_[j])].state !=
+          if (question_proofs_[static_cast<std::size_t>(question_index_[j])].state !=
               QuestionState::kUnknown) {
             return;
           }
@@ -557,6 +556,7 @@ ProofReport Prover::Run(const std::vector<int32_t>& creatures,
       [&] { tick(Phase::kQuestions, questions_done_.load(), questions.size()); });
 
   workers_.clear();
+  report.questions = std::move(question_proofs_);
   report.replay_faults = faults_.load();
   report.seconds = SecondsSince(start_);
   return report;

@@ -16,7 +16,7 @@ std::array<z3::expr, 5> LevelSteps(const z3::expr& total, const z3::expr& maximu
           five >= 5 * maximum};
 }
 
-z3::expr TermFromSteps(Z3Integers& a, int32_t k, const z3::expr& has,
+z3::expr TermFromSteps(const Z3Integers& a, int32_t k, const z3::expr& has,
                        const std::array<z3::expr, 5>& steps) {
   creast_u::Wrapped32 rule;
   int32_t before = creast_u::TermOf(rule, k, 0);

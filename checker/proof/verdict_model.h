@@ -34,7 +34,7 @@ std::array<z3::expr, 5> LevelSteps(const z3::expr& total, const z3::expr& maximu
 // A creature's term on a stat where it has level k: 0 when the user has no value there (has is
 // false, and then no step holds), otherwise TermOf(k, 0) plus, for each step L that holds,
 // TermOf(k, L) - TermOf(k, L - 1).
-z3::expr TermFromSteps(Z3Integers& a, int32_t k, const z3::expr& has,
+z3::expr TermFromSteps(const Z3Integers& a, int32_t k, const z3::expr& has,
                        const std::array<z3::expr, 5>& steps);
 
 class VerdictModel {
