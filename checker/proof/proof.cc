@@ -68,7 +68,8 @@ class Prover {
 
  private:
   Worker& WorkerFor(uint32_t worker);
-  Clock::time_point StartItem();
+  // The deadline of the next item, when parallel items are worked on at once.
+  Clock::time_point StartItem(uint32_t parallel);
   z3::check_result Check(Worker& w, const z3::expr_vector& assumptions, Clock::time_point deadline);
   std::vector<uint8_t> SheetOf(Worker& w, const VerdictModel::Copy& copy, const z3::model& m);
   Played Play(const std::vector<uint8_t>& sheet);
@@ -93,7 +94,9 @@ class Prover {
   std::vector<std::unique_ptr<Worker>> workers_;
   std::mutex play_mutex_;  // PlaySheet works on the module tables
   std::atomic<uint64_t> faults_{0};
-  std::atomic<int64_t> open_{0};  // items not yet started, of this stage and the next
+  std::atomic<int64_t> open_{0};
+  std::atomic<int64_t> creatures_open_{
+      0};  // creatures not yet started  // items not yet started, of this stage and the next
 
   std::vector<int32_t> question_index_;  // by asked question: its place in the report, or -1
   std::mutex questions_mutex_;
@@ -106,12 +109,17 @@ Worker& Prover::WorkerFor(uint32_t worker) {
   return *workers_[worker];
 }
 
-Clock::time_point Prover::StartItem() {
-  // An equal share of the time left for each item not yet started, jobs at a time.
+Clock::time_point Prover::StartItem(uint32_t parallel) {
+  // An equal share of the time left for each item not yet started, parallel at a time; the
+  // creatures, one at a time, count the questions after them as jobs_ at a time.
   const int64_t open = std::max<int64_t>(1, open_.fetch_sub(1));
   const Clock::time_point now = Clock::now();
   if (now >= end_) return end_;
-  const auto share = (end_ - now) * static_cast<int64_t>(jobs_) / open;
+  const auto jobs = static_cast<int64_t>(jobs_);
+  const int64_t creatures = std::max<int64_t>(0, creatures_open_.load());
+  const int64_t weight =
+      parallel == 1 ? creatures + (open - creatures + jobs - 1) / jobs : (open + jobs - 1) / jobs;
+  const auto share = (end_ - now) / std::max<int64_t>(1, weight);
   return std::min(end_, now + share);
 }
 
@@ -515,19 +523,18 @@ ProofReport Prover::Run(const std::vector<int32_t>& creatures,
 
   report.creatures.resize(creatures.size());
   std::atomic<uint64_t> creatures_done{0};
+  // The creatures one after another on one solver, in the order asked, so that the sheets and
+  // the blockers it gives are the same whatever the number of threads; it learns from each
+  // creature for the next.
+  creatures_open_ = static_cast<int64_t>(creatures.size());
   RunTasks(
-      jobs_, creatures.size(),
+      1, creatures.size(),
       [&](uint32_t worker, uint64_t task) {
         CreatureProof& proof = report.creatures[task];
         proof.creature = creatures[task];
-        const Clock::time_point deadline = StartItem();
-        // A solver of its own for each creature, so that the sheet and the blockers it gives
-        // do not depend on what a thread's solver was asked before.
-        (void)worker;
-        if (!DecidedByTerms(walk_, proof)) {
-          Worker fresh(walk_, prototype_);
-          ProveCreature(fresh, proof, deadline);
-        }
+        const Clock::time_point deadline = StartItem(1);
+        creatures_open_.fetch_sub(1);
+        if (!DecidedByTerms(walk_, proof)) ProveCreature(WorkerFor(worker), proof, deadline);
         creatures_done.fetch_add(1);
       },
       [&] { tick(Phase::kCreatures, creatures_done.load(), creatures.size()); });
@@ -550,7 +557,7 @@ ProofReport Prover::Run(const std::vector<int32_t>& creatures,
             return;
           }
         }
-        const Clock::time_point deadline = StartItem();
+        const Clock::time_point deadline = StartItem(jobs_);
         ProveQuestion(WorkerFor(worker), j, deadline);
       },
       [&] { tick(Phase::kQuestions, questions_done_.load(), questions.size()); });
