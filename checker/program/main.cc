@@ -45,7 +45,8 @@ Findings Analyse(const checker::Options& options) {
     checker::BalanceSettings settings;
     settings.limit = options.sheets;
     settings.jobs = options.jobs;
-    settings.progress = progress.get();
+    checker::ProgressBeforeProof before_proof(progress.get(), options.proof_seconds);
+    settings.progress = &before_proof;
     findings.balance = checker::MeasureBalance(settings);
     // What the sheets left open, the proof decides.
     checker::BalanceProofSettings proving;

@@ -66,6 +66,13 @@ Decision DecisionOf(proof::QuestionState state) {
 
 }  // namespace
 
+void ProgressBeforeProof::Show(const Stage& stage) {
+  if (next_ == nullptr) return;
+  Stage shown = stage;
+  if (stage.what == "searched" || stage.later.units > 0) shown.later.seconds += proof_seconds_;
+  next_->Show(shown);
+}
+
 void DecideBalance(BalanceReport& report, const BalanceProofSettings& settings) {
   report.proof.assign(report.creatures.size(), CreatureDecision{});
   std::vector<int32_t> creatures;

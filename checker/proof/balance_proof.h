@@ -25,4 +25,21 @@ struct BalanceProofSettings {
 // Fills report's proof and its questions' decisions for the loaded tables.
 void DecideBalance(BalanceReport& report, const BalanceProofSettings& settings);
 
+// The progress of the balance's play and search, told on to next with the proof's time after
+// them counted in the time left while creatures are still to be searched for: those that the
+// search does not find are the proof's.
+class ProgressBeforeProof : public Progress {
+ public:
+  ProgressBeforeProof(Progress* next, double proof_seconds)
+      : next_(next), proof_seconds_(proof_seconds) {}
+  void Show(const Stage& stage) override;
+  void Clear() override {
+    if (next_ != nullptr) next_->Clear();
+  }
+
+ private:
+  Progress* next_;
+  double proof_seconds_;
+};
+
 }  // namespace checker
