@@ -11,6 +11,7 @@
 
 #include "checker/analysis/balance_findings.h"
 #include "checker/checks/check.h"
+#include "checker/proof/balance_proof.h"
 #include "checker/report/balance_text.h"
 #include "checker/report/diagnostics_text.h"
 #include "profiles/creast_u.h"
@@ -381,6 +382,70 @@ TEST(BalanceTest, SearchFindsACreatureThatRandomSheetsMiss) {
                       "climbs, scoring at most 10000 sheets for each creature; it found 1.\n"),
             std::string::npos)
       << text;
+}
+
+// What the sheets leave open, the proof decides, and the report, its warnings and its exit
+// status say so; what the proof's time leaves undecided is said to be unknown.
+TEST(BalanceTest, TheProofDecidesWhatTheSheetsLeaveOpen) {
+  // Twin has C1's profile but comes later; the dead question never changes anything.
+  testing_support::DataPair pair = testing_support::RareCreaturePair();
+  checker::CheckResult result =
+      Load(pair.stats + "Twin Mood A 5\r\nTwin Mood B 1\r\n",
+           pair.questions + "? \"Dead\"\r\n: \"S\" A 0\r\n: \"T\" A 0 A 0\r\n", false);
+  BalanceReport report = Measure(2000, 2);
+  ASSERT_FALSE(report.exhaustive);
+  checker::DecideBalance(report, checker::BalanceProofSettings{});
+  const std::size_t rare = 5, twin = 6;
+  const std::size_t dead = report.impact.size() - 1;
+  EXPECT_EQ(report.impact[dead].proof, checker::Decision::kNo);
+  EXPECT_EQ(report.proof[twin].decision, checker::Decision::kNo);
+  EXPECT_EQ(report.proof[twin].blockers, std::vector<int32_t>{0});
+  EXPECT_TRUE(checker::EveryCreatureDecided(report));
+  // The search found Rare, or else the proof did.
+  EXPECT_TRUE(report.search[rare].state == SearchState::kFound ||
+              report.proof[rare].decision == checker::Decision::kYes);
+
+  const std::string text = checker::FormatBalance(report, checker::Charset::kCp866);
+  EXPECT_NE(text.find("\nTwin      none: no answer sheet makes it dominant (proved): it never "
+                      "scores above C1, which is listed before it\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("0    0.00%  (it never does: proved)\n"), std::string::npos) << text;
+  checker::ReportBalanceFindings(report, result);
+  EXPECT_EQ(checker::FormatDiagnostics(result.Diagnostics(), result.files, checker::Charset::kCp866,
+                                       checker::SourceLines::kLeftOut),
+            "creastat.txt:13:1: warning: no answer sheet makes creature 'Twin' dominant "
+            "(proved): it never scores above 'C1', which is listed before it "
+            "[-Wcreature-never-dominant]\n"
+            "creaques.txt:" +
+                std::to_string(3 * testing_support::kRareQuestions + 1) +
+                ":1: warning: another answer to this question never changes the dominant "
+                "creature on any answer sheet (proved) [-Wquestion-never-matters]\n");
+
+  // Had the time run out: unknown, with the time said; a note, not a warning.
+  report.proof[twin] = checker::CreatureDecision{checker::Decision::kUnknown, {}, {}, {}};
+  report.impact[dead].proof = checker::Decision::kUnknown;
+  EXPECT_FALSE(checker::EveryCreatureDecided(report));
+  const std::string unknown = checker::FormatBalance(report, checker::Charset::kCp866);
+  EXPECT_NE(unknown.find("\nTwin      unknown: none found among 2000 sheets played and " +
+                         std::to_string(report.search[twin].scored) +
+                         " searched, and the proof's 30 s ran out before deciding it\n"),
+            std::string::npos)
+      << unknown;
+  EXPECT_NE(unknown.find("0    0.00%  (not proved either way)\n"), std::string::npos) << unknown;
+  checker::CheckResult again =
+      Load(pair.stats + "Twin Mood A 5\r\nTwin Mood B 1\r\n",
+           pair.questions + "? \"Dead\"\r\n: \"S\" A 0\r\n: \"T\" A 0 A 0\r\n", false);
+  checker::ReportBalanceFindings(report, again);
+  const std::vector<checker::Diagnostic> notes = again.Diagnostics();
+  ASSERT_EQ(notes.size(), 1u);
+  EXPECT_EQ(notes[0].severity, checker::Severity::kNote);
+  EXPECT_EQ(notes[0].text.Bytes(),
+            "no answer to this question changed the dominant creature on any of the " +
+                std::to_string(report.impact_sheets) +
+                " sheets checked of 2000 played; that "
+                "none ever does is not proved: the proof's time ran out");
+  EXPECT_EQ(again.warnings(), 0u);
 }
 
 TEST(BalanceTest, BarsShowEachShareAgainstTheLargest) {
