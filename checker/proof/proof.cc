@@ -557,6 +557,7 @@ ProofReport Prover::Run(const std::vector<int32_t>& creatures,
       [&] { tick(Phase::kQuestions, questions_done_.load(), questions.size()); });
 
   workers_.clear();
+  question_proofs_ = nullptr;  // the report is the caller's now
   report.replay_faults = faults_.load();
   report.seconds = SecondsSince(start_);
   return report;
