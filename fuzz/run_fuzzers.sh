@@ -7,7 +7,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-60}
-fuzzers=(integer_text stat_file question_file whole_run creacheck)
+fuzzers=(integer_text stat_file question_file whole_run creacheck proof)
 
 cmake --preset fuzz >/dev/null
 cmake --build --preset fuzz
@@ -72,6 +72,26 @@ fuzz/hostile_seeds.sh "$seeds/creacheck"
 # Questions on the question fuzzer's own stats (Cunning, Fluff, Strength, Loyalty, x, 7).
 printf '? "Who?" : "A cat" Cunning 3 Fluff $10 : <none> - \x27dog\x27 Strength -2 Loyalty x7\r\n' \
   >"$seeds/question_file/own_stats"
+
+# The proof: bytes that fuzz/proof_fuzzer.cc reads as small pairs. Two equal creatures that
+# never score above 0; five creatures on four stats in two groups and a stat no creature has a
+# value on, two of them ties of earlier ones, four questions of three options, repeated stats
+# and an option like the one before; the same with values that wrap in 32 bits; a question
+# file that ends at an empty question text, and one whose empty answer text takes the later
+# questions' answers away.
+printf '\265\265\265\047\100\100\012' >"$seeds/proof/never_scores"
+printf '\117\003\001\017\015\035\021\004\001\014\020\016\007\024\002\023\005\012\013\100\012\000'\
+'\006\001\003\005\006\002\007\100\013\001\006\001\005\020\003\010\002\002\004\007\001\100'\
+'\006\003\001\013\000\010\002\005\006\001\010\100\006\002\006\006\003\005\006\000\003' \
+  >"$seeds/proof/ties"
+printf '\117\037\001\361\015\035\021\004\001\014\020\366\007\024\002\023\364\012\013\100\012\000'\
+'\006\001\372\005\006\002\007\100\013\001\006\001\005\020\003\010\002\002\004\007\001\100'\
+'\006\003\001\013\000\010\002\005\006\001\010\100\006\002\006\006\003\005\006\000\003' \
+  >"$seeds/proof/wide"
+printf '\001\002\001\017\001\013\040\006\000\006\006\000\002\037\001\040\006\000\010\006\000\000'\
+  >"$seeds/proof/empty_question"
+printf '\001\001\001\017\001\013\100\006\000\006\373\000\002\000\001\006\000\010\040\006\000\006'\
+'\006\000\002' >"$seeds/proof/empty_option"
 
 pids=()
 for name in "${fuzzers[@]}"; do
