@@ -22,6 +22,7 @@
 #include "profiles/creast_u.h"
 #include "profiles/scoring_rule.h"
 #include "tests/support/check_texts.h"
+#include "tests/support/exhaustive_play.h"
 #include "tests/support/proof_data.h"
 
 namespace {
@@ -35,91 +36,17 @@ using checker::proof::ProofSettings;
 using checker::proof::QuestionProof;
 using checker::proof::QuestionState;
 
-// Every sheet of the loaded tables, played: its dominant creature, and for each creature a bit
-// of the creatures it ranks before there (none when it scores 0 or less).
-class Exhaustive {
- public:
-  Exhaustive() : asked_(checker::ListQuestions()) {
-    std::size_t count = 1;
-    for (const ListedQuestion& q : asked_) count *= static_cast<std::size_t>(q.choosable);
-    std::vector<uint8_t> sheet(asked_.size(), 0);
-    const auto creatures = static_cast<std::size_t>(creast_u::CreatureCount);
-    for (std::size_t i = 0; i < count; ++i) {
-      const checker::SheetOutcome outcome = checker::PlaySheet(sheet);
-      std::vector<int32_t> scores(creatures);
-      for (std::size_t c = 0; c < creatures; ++c) {
-        scores[c] = creast_u::CreatureScore(static_cast<int32_t>(c));
-      }
-      creast_u::Wrapped32 a;
-      std::vector<uint64_t> beats(creatures, 0);
-      for (std::size_t c = 0; c < creatures; ++c) {
-        if (scores[c] <= 0) continue;
-        for (std::size_t o = 0; o < creatures; ++o) {
-          if (o != c && creast_u::RanksBefore(a, static_cast<int32_t>(c), scores[c],
-                                              static_cast<int32_t>(o), scores[o])) {
-            beats[c] |= uint64_t{1} << o;
-          }
-        }
-      }
-      played_.push_back({sheet, outcome.dominant, std::move(scores), std::move(beats)});
-      std::size_t j = asked_.size();
-      while (j > 0 && ++sheet[j - 1] == asked_[j - 1].choosable) sheet[--j] = 0;
-    }
-  }
+using Exhaustive = testing_support::ExhaustivePlay;
+using testing_support::SetOf;
 
-  struct Sheet {
-    std::vector<uint8_t> choices;
-    int32_t dominant;
-    std::vector<int32_t> scores;
-    std::vector<uint64_t> beats;  // by creature
-  };
-
-  const std::vector<ListedQuestion>& asked() const { return asked_; }
-
-  const Sheet& Of(const std::vector<uint8_t>& choices) const {
-    std::size_t i = 0;
-    for (std::size_t j = 0; j < asked_.size(); ++j) {
-      i = i * static_cast<std::size_t>(asked_[j].choosable) + choices[j];
-    }
-    return played_[i];
+// Whether the sheet answers every asked question with an option a key can choose, where there
+// are too many sheets to play them all.
+bool Answers(const std::vector<uint8_t>& sheet, const std::vector<ListedQuestion>& asked) {
+  if (sheet.size() != asked.size()) return false;
+  for (std::size_t j = 0; j < asked.size(); ++j) {
+    if (sheet[j] >= asked[j].choosable) return false;
   }
-
-  bool Dominant(int32_t c) const {
-    return std::any_of(played_.begin(), played_.end(),
-                       [&](const Sheet& s) { return s.dominant == c; });
-  }
-  bool Scores(int32_t c) const {
-    return std::any_of(played_.begin(), played_.end(),
-                       [&](const Sheet& s) { return s.scores[c] > 0; });
-  }
-  // Whether c ranks before all of set (a bit per creature) on no sheet where it scores above 0.
-  bool Blocks(int32_t c, uint64_t set) const {
-    return std::none_of(played_.begin(), played_.end(), [&](const Sheet& s) {
-      return s.scores[c] > 0 && (s.beats[c] & set) == set;
-    });
-  }
-  // Whether two sheets that differ only in the answer to asked question j have different
-  // dominant creatures.
-  bool Matters(std::size_t j) const {
-    for (const Sheet& s : played_) {
-      std::vector<uint8_t> other = s.choices;
-      for (int32_t k = 0; k < asked_[j].choosable; ++k) {
-        other[j] = static_cast<uint8_t>(k);
-        if (Of(other).dominant != s.dominant) return true;
-      }
-    }
-    return false;
-  }
-
- private:
-  std::vector<ListedQuestion> asked_;
-  std::vector<Sheet> played_;
-};
-
-uint64_t SetOf(const std::vector<int32_t>& creatures) {
-  uint64_t set = 0;
-  for (int32_t c : creatures) set |= uint64_t{1} << c;
-  return set;
+  return true;
 }
 
 std::vector<int32_t> EveryCreature() {
@@ -142,22 +69,13 @@ ProofReport ProveWith(const std::vector<int32_t>& creatures,
   return checker::proof::Prove(creatures, questions, settings);
 }
 
-// Whether the sheet answers every asked question with an option a key can choose.
-bool Answers(const std::vector<uint8_t>& sheet, const std::vector<ListedQuestion>& asked) {
-  if (sheet.size() != asked.size()) return false;
-  for (std::size_t j = 0; j < asked.size(); ++j) {
-    if (sheet[j] >= asked[j].choosable) return false;
-  }
-  return true;
-}
-
 // What the sheets show of a decided creature, against what the proof says.
 void ExpectCreatureAsPlayed(const Exhaustive& all, const CreatureProof& proof) {
   const int32_t c = proof.creature;
   SCOPED_TRACE("creature " + std::to_string(c));
   if (all.Dominant(c)) {
     ASSERT_EQ(proof.state, CreatureState::kReachable);
-    ASSERT_TRUE(Answers(proof.sheet, all.asked()));
+    ASSERT_TRUE(all.Answers(proof.sheet));
     EXPECT_EQ(checker::PlaySheet(proof.sheet).dominant, c) << checker::SheetKeys(proof.sheet);
     return;
   }
@@ -209,7 +127,7 @@ void ExpectQuestionAsPlayed(const Exhaustive& all, const QuestionProof& proof) {
     return;
   }
   ASSERT_EQ(proof.state, QuestionState::kMatters);
-  ASSERT_TRUE(Answers(proof.sheet, all.asked()));
+  ASSERT_TRUE(all.Answers(proof.sheet));
   ASSERT_LT(proof.other, all.asked()[j].choosable);
   EXPECT_NE(proof.other, proof.sheet[j]);
   std::vector<uint8_t> other = proof.sheet;
