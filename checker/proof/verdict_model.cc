@@ -198,18 +198,27 @@ bool VerdictModel::Scores(const GroupWalk& group) const {
                      [&](int32_t s) { return walk_.Scored(s); });
 }
 
+VerdictModel::GroupTotals VerdictModel::AddTotals(z3::solver& solver, const GroupWalk& group,
+                                                  const std::vector<z3::expr>& literals) {
+  GroupTotals totals;
+  totals.runs.resize(walk_.stats().size());
+  for (int32_t s : group.unplain) totals.runs[s] = AddRun(solver, s, literals);
+  totals.chains.resize(walk_.stats().size());
+  for (int32_t s : group.stats) {
+    if (walk_.stats()[s].plain) totals.chains[s] = Chain(solver, s, literals);
+  }
+  return totals;
+}
+
 std::vector<z3::expr> VerdictModel::AddGroup(z3::solver& solver, int32_t g,
                                              const std::vector<z3::expr>& literals) {
   const GroupWalk& group = walk_.groups()[g];
   Z3Integers a(context_);
   std::vector<z3::expr> score(static_cast<std::size_t>(walk_.creatures()), a.Const(0));
   if (!Scores(group)) return score;
-  std::vector<std::optional<Run>> runs(walk_.stats().size());
-  for (int32_t s : group.unplain) runs[s] = AddRun(solver, s, literals);
-  std::vector<std::vector<z3::expr>> chains(walk_.stats().size());
-  for (int32_t s : group.stats) {
-    if (walk_.stats()[s].plain) chains[s] = Chain(solver, s, literals);
-  }
+  const GroupTotals totals = AddTotals(solver, group, literals);
+  const std::vector<std::optional<Run>>& runs = totals.runs;
+  const std::vector<std::vector<z3::expr>>& chains = totals.chains;
 
   // The group maximum: the largest of the floor, the peaks and the magnitudes reached on the
   // unplain stats.
@@ -241,7 +250,7 @@ std::vector<z3::expr> VerdictModel::AddGroup(z3::solver& solver, int32_t g,
     };
     for (const Peak& p : group.peaks) at_least(peak(p));
     for (const z3::expr& r : reached) at_least(r);
-    if (!getenv("PROOF_NO_OR")) solver.add(z3::mk_or(reaches));
+    solver.add(z3::mk_or(reaches));
   }
 
   const Bounds most = group.maximum;
@@ -255,7 +264,7 @@ std::vector<z3::expr> VerdictModel::AddGroup(z3::solver& solver, int32_t g,
     std::vector<z3::expr> steps;
     for (int32_t level = 1; level <= 5; ++level) {
       // Decided by the bounds, or an indicator of its own that every creature's term shares.
-      if (getenv("PROOF_NO_STEPS") || 5 * t.high < level * most.low) {
+      if (5 * t.high < level * most.low) {
         steps.push_back(context_.bool_val(false));
       } else if (stat.plain && 5 * t.low >= level * most.high) {
         steps.push_back(context_.bool_val(true));
@@ -265,9 +274,7 @@ std::vector<z3::expr> VerdictModel::AddGroup(z3::solver& solver, int32_t g,
       }
     }
     const std::array<z3::expr, 5> taken = {steps[0], steps[1], steps[2], steps[3], steps[4]};
-    static const int kDebugCreatures =
-        getenv("PROOF_CREATURES") ? atoi(getenv("PROOF_CREATURES")) : 1000;
-    for (int32_t c = 0; c < std::min(kDebugCreatures, walk_.creatures()); ++c) {
+    for (int32_t c = 0; c < walk_.creatures(); ++c) {
       const std::optional<int32_t> k = walk_.CreatureLevel(c, s);
       if (k) score[c] = score[c] + TermFromSteps(a, *k, has, taken);
     }
@@ -281,12 +288,9 @@ std::vector<z3::expr> VerdictModel::AddGroupBits(z3::solver& solver, int32_t g,
   Z3Bits32 a(context_);
   std::vector<z3::expr> score(static_cast<std::size_t>(walk_.creatures()), a.Const(0));
   if (!Scores(group)) return score;
-  std::vector<std::optional<Run>> runs(walk_.stats().size());
-  for (int32_t s : group.unplain) runs[s] = AddRun(solver, s, literals);
-  std::vector<std::vector<z3::expr>> chains(walk_.stats().size());
-  for (int32_t s : group.stats) {
-    if (walk_.stats()[s].plain) chains[s] = Chain(solver, s, literals);
-  }
+  const GroupTotals totals = AddTotals(solver, group, literals);
+  const std::vector<std::optional<Run>>& runs = totals.runs;
+  const std::vector<std::vector<z3::expr>>& chains = totals.chains;
 
   // The group maximum as ApplySelections raises it: to a magnitude greater than it (the
   // magnitude of -2147483648 stays negative, so it never does). A peak of a plain stat never

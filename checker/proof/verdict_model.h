@@ -20,6 +20,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -103,6 +104,14 @@ class VerdictModel {
     std::vector<z3::expr> reached;
   };
   Run AddRun(z3::solver& solver, int32_t s, const std::vector<z3::expr>& literals);
+  // The running totals of a group's stats: the runs of its unplain stats and the chains of its
+  // plain ones, by stat.
+  struct GroupTotals {
+    std::vector<std::optional<Run>> runs;
+    std::vector<std::vector<z3::expr>> chains;
+  };
+  GroupTotals AddTotals(z3::solver& solver, const GroupWalk& group,
+                        const std::vector<z3::expr>& literals);
 
   z3::context& context_;
   const WalkModel& walk_;
