@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "checker/analysis/blocking_words.h"
 #include "profiles/creast_u.h"
 
 namespace checker {
@@ -26,41 +27,12 @@ std::string SheetsCounted(const BalanceReport& report) {
 
 Message CreatureName(int32_t c) { return Quoted(DataFile::kStats, creast_u::Creatures[c].name); }
 
-// "'Кит', 'Волк' and 'Лиса'".
-Message NameList(const std::vector<int32_t>& creatures) {
-  Message list;
-  for (std::size_t i = 0; i < creatures.size(); ++i) {
-    if (i > 0) list += i + 1 == creatures.size() ? " and " : ", ";
-    list += CreatureName(creatures[i]);
-  }
-  return list;
-}
-
 // What keeps creature c from being dominant, after "dominant (proved)".
 Message Blocked(const CreatureDecision& decision, int32_t c) {
-  switch (decision.blocking) {
-    case Blockers::kNotFound:
-      return Message("; what keeps it from being so was not found in the proof's time");
-    case Blockers::kNoScore:
-      return Message(": it never scores above 0");
-    case Blockers::kEachAlone: {
-      Message text(":");
-      for (std::size_t i = 0; i < decision.blockers.size(); ++i) {
-        const int32_t b = decision.blockers[i];
-        text += i == 0 ? " " : "; ";
-        text += b < c ? "it never scores above " + CreatureName(b) + ", which is listed before it"
-                      : "it always scores below " + CreatureName(b);
-      }
-      return text;
-    }
-    case Blockers::kTogether:
-    case Blockers::kFewest:
-      return ": it never ranks before all of " + NameList(decision.blockers) + " at once, and " +
-             (decision.blocking == Blockers::kFewest
-                  ? "no fewer creatures keep it from being dominant"
-                  : "none of them can be left out");
+  if (decision.blocking == Blockers::kNotFound) {
+    return Message("; what keeps it from being so was not found in the proof's time");
   }
-  return Message();
+  return BlockingWords<Message>(decision, c, CreatureName);
 }
 
 void ReportQuestions(const BalanceReport& report, CheckResult& result) {

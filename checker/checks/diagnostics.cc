@@ -133,26 +133,6 @@ uint64_t DiagnosticList::errors() const { return Counted(Severity::kError); }
 
 namespace {
 
-// The warnings that a data file in another encoding than code page 866 may bring about: its
-// names no longer match the other file's, and nothing that depends on them means much.
-bool FollowsFromEncoding(Cause cause) {
-  switch (cause) {
-    case Cause::kMixedLetters:
-    case Cause::kStatNeverMoved:
-    case Cause::kCreatureNeverMoved:
-    case Cause::kCreatureWithoutValue:
-    case Cause::kUnknownStatName:
-    case Cause::kStrayNumber:
-    case Cause::kIdenticalOptions:
-    case Cause::kQuestionNeverMatters:
-    case Cause::kQuestionUndecided:
-    case Cause::kCreatureNeverDominant:
-      return true;
-    default:
-      return false;
-  }
-}
-
 // The warnings about the whole questionnaire that a quote paired with the wrong one may bring
 // about, with effects and options swallowed into texts (the warnings about its tokens are held
 // back as the file is read).
@@ -168,6 +148,20 @@ bool FollowsFromMissingQuote(Cause cause) {
       return true;
     default:
       return false;
+  }
+}
+
+// The warnings that a data file in another encoding than code page 866 may bring about: its
+// names no longer match the other file's, so neither the names nor anything about the whole
+// questionnaire that depends on them means much.
+bool FollowsFromEncoding(Cause cause) {
+  switch (cause) {
+    case Cause::kMixedLetters:
+    case Cause::kUnknownStatName:
+    case Cause::kStrayNumber:
+      return true;
+    default:
+      return FollowsFromMissingQuote(cause);
   }
 }
 

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "checker/analysis/blocking_words.h"
 #include "checker/report/layout.h"
 
 namespace checker {
@@ -59,46 +60,6 @@ class CountCell {
   std::size_t digits_;
 };
 
-// "Кит, Волк and Лиса".
-std::string NameList(const std::vector<int32_t>& creatures, const std::vector<std::string>& names) {
-  std::string list;
-  for (std::size_t i = 0; i < creatures.size(); ++i) {
-    if (i > 0) list += i + 1 == creatures.size() ? " and " : ", ";
-    list += names[static_cast<std::size_t>(creatures[i])];
-  }
-  return list;
-}
-
-// What keeps creature c from being dominant, after "makes it dominant".
-std::string Blocked(const CreatureDecision& decision, int32_t c,
-                    const std::vector<std::string>& names) {
-  switch (decision.blocking) {
-    case Blockers::kNotFound:
-      return "";
-    case Blockers::kNoScore:
-      return ": it never scores above 0";
-    case Blockers::kEachAlone: {
-      std::string text = ":";
-      for (std::size_t i = 0; i < decision.blockers.size(); ++i) {
-        const int32_t b = decision.blockers[i];
-        const std::string& name = names[static_cast<std::size_t>(b)];
-        text += i == 0 ? " " : "; ";
-        text += b < c ? "it never scores above " + name + ", which is listed before it"
-                      : "it always scores below " + name;
-      }
-      return text;
-    }
-    case Blockers::kTogether:
-    case Blockers::kFewest:
-      return ": it never ranks before all of " + NameList(decision.blockers, names) +
-             " at once, and " +
-             (decision.blocking == Blockers::kFewest
-                  ? "no fewer creatures keep it from being dominant"
-                  : "none of them can be left out");
-  }
-  return "";
-}
-
 std::string ProofLine(const BalanceReport& report, std::size_t c,
                       const std::vector<std::string>& names) {
   const CreatureDecision& decision = report.proof[c];
@@ -110,7 +71,9 @@ std::string ProofLine(const BalanceReport& report, std::size_t c,
     case Decision::kNo:
       return std::string("none: no answer sheet makes it dominant ") +
              (report.exhaustive ? "(every sheet played)" : "(proved)") +
-             Blocked(decision, static_cast<int32_t>(c), names);
+             BlockingWords<std::string>(decision, static_cast<int32_t>(c), [&](int32_t b) {
+               return names[static_cast<std::size_t>(b)];
+             });
     case Decision::kUnknown:
       return "unknown: none found among " + std::to_string(report.sheets) + " sheets played and " +
              std::to_string(report.search[c].scored) + " searched, and the proof's " +
