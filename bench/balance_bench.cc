@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "checker/analysis/balance.h"
-#include "checker/checks/check.h"
 #include "checker/analysis/rare_search.h"
+#include "checker/checks/check.h"
 #include "profiles/creast_u.h"
 #include "tests/support/run_program.h"
 #include "tests/support/synthetic_data.h"
@@ -62,14 +62,14 @@ double SearchedPerSecond(uint64_t budget) {
   double best = 0;
   for (int round = 0; round < 3; ++round) {
     auto start = std::chrono::steady_clock::now();
-    checker::ClimbResult climb = checker::ClimbToDominant(
-        scorer, asked, creast_u::CreatureCount - 1, 1, budget, [] { return false; });
+    checker::WalkResult walk = checker::WalkToDominant(scorer, asked, creast_u::CreatureCount - 1,
+                                                       1, budget, [] { return false; });
     std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
-    if (climb.found) {
+    if (walk.found) {
       std::fprintf(stderr, "balance_bench: the search found a sheet it cannot find\n");
       std::exit(2);
     }
-    best = std::max(best, static_cast<double>(climb.scored) / took.count());
+    best = std::max(best, static_cast<double>(walk.scored) / took.count());
   }
   return best;
 }

@@ -6,10 +6,11 @@
 //   sample   the sample data: all 10 creatures and 22 questions, by the proof alone (no
 //            random sheets), at most 10 s
 //   large    a generated set shaped like a large quiz (32 creatures, 180 stats in 7 groups,
-//            36 questions of 5 options, 3,780 effects): the creatures that 1,000,000 random
-//            sheets and the search leave open, as the balance report gives them to the proof,
-//            at most 60 s
-// Each is given ten times its target, so that a miss shows by how much.
+//            36 questions of 5 options, 3,780 effects, five creatures that no random sheet
+//            makes dominant): the whole balance report as creacheck --balance makes it, the
+//            creatures' terms, 1,000,000 random sheets, the search and the proof, with every
+//            creature decided, at most 60 s in all
+// Each proof is given ten times its target, so that a miss shows by how much.
 //
 //   proof_bench [NAME...]    the named sets, or all of them; exits with 1 when a target is missed
 #include <chrono>
@@ -22,6 +23,7 @@
 #include "checker/analysis/balance.h"
 #include "checker/checks/check.h"
 #include "checker/checks/questionnaire_check.h"
+#include "checker/proof/balance_proof.h"
 #include "checker/proof/proof.h"
 #include "profiles/creast_u.h"
 #include "tests/support/proof_data.h"
@@ -79,21 +81,6 @@ std::vector<std::size_t> EveryQuestion() {
   return all;
 }
 
-// The creatures of the loaded tables that the balance report's random sheets and search do
-// not make dominant, as the report leaves them to the proof.
-std::vector<int32_t> LeftOpen() {
-  checker::BalanceSettings settings;
-  settings.jobs = 0;
-  const checker::BalanceReport report = checker::MeasureBalance(settings);
-  std::vector<int32_t> open;
-  for (std::size_t c = 0; c < report.creatures.size(); ++c) {
-    if (!report.example[c] && report.search[c].state == checker::SearchState::kNotFound) {
-      open.push_back(static_cast<int32_t>(c));
-    }
-  }
-  return open;
-}
-
 // Proves the creatures and questions of the loaded tables, prints one line and tells whether
 // all were decided within target seconds.
 bool Measure(const char* name, const std::vector<int32_t>& creatures,
@@ -134,6 +121,50 @@ bool Measure(const char* name, const std::vector<int32_t>& creatures,
   return met;
 }
 
+// Makes the balance report of the loaded tables as creacheck --balance does, on one thread,
+// prints one line and tells whether every creature was decided within target seconds.
+bool MeasureReport(const char* name, double target) {
+  const auto start = std::chrono::steady_clock::now();
+  auto since = [&start] {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  };
+  checker::BalanceSettings settings;
+  settings.jobs = 1;
+  settings.passed_over = checker::DominantOnNoSheetByTerms();
+  const double terms = since();
+  checker::BalanceReport report = checker::MeasureBalance(settings);
+  const double sheets = since();
+  checker::BalanceProofSettings proving;
+  proving.seconds = 10 * target;
+  proving.jobs = 1;
+  checker::DecideBalance(report, proving);
+  const double seconds = since();
+  int played = 0, searched = 0, proved = 0, never = 0, open = 0;
+  for (std::size_t c = 0; c < report.creatures.size(); ++c) {
+    if (report.example[c]) {
+      ++played;
+    } else if (report.search[c].state == checker::SearchState::kFound) {
+      ++searched;
+    } else if (report.proof[c].decision == checker::Decision::kYes) {
+      ++proved;
+    } else if (report.proof[c].decision == checker::Decision::kNo ||
+               report.search[c].state == checker::SearchState::kNeverScores) {
+      ++never;
+    } else {
+      ++open;
+    }
+  }
+  const bool met = open == 0 && seconds <= target;
+  std::printf(
+      "%-8s %2zu creatures (%d played, %d searched, %d proved dominant, %d never): terms %.3f s, "
+      "sheets and search %.3f s, proof %.3f s; %7.3f s of at most %4.0f s  %s%s\n",
+      name, report.creatures.size(), played, searched, proved, never, terms, sheets - terms,
+      seconds - sheets, seconds, target, met ? "met" : "MISSED",
+      open > 0 ? " (some undecided)" : "");
+  std::fflush(stdout);
+  return met;
+}
+
 bool Wanted(int argc, char** argv, const char* name) {
   if (argc < 2) return true;
   for (int i = 1; i < argc; ++i) {
@@ -160,7 +191,7 @@ int main(int argc, char** argv) {
   }
   if (Wanted(argc, argv, "large")) {
     Load(testing_support::LargeQuizPair(1));
-    met &= Measure("large", LeftOpen(), {}, 60);
+    met &= MeasureReport("large", 60);
   }
   return met ? 0 : 1;
 }

@@ -288,7 +288,9 @@ BalanceReport MeasureBalance(const BalanceSettings& settings) {
         [] {});
   }
 
-  if (!report.exhaustive) SearchUnwon(report, asked, prototype, jobs, settings.progress);
+  if (!report.exhaustive) {
+    SearchUnwon(report, asked, prototype, settings.passed_over, jobs, settings.progress);
+  }
   if (settings.progress != nullptr) settings.progress->Clear();
   return report;
 }

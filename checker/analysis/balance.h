@@ -32,7 +32,7 @@ namespace checker {
 inline constexpr uint64_t kBalanceSeed = 1;
 // The sheets of one block.
 inline constexpr uint64_t kBlockSheets = 16384;
-// The independent climbs of the search for one creature, at most.
+// The independent walks of the search for one creature, at most.
 inline constexpr uint32_t kMostSearchStarts = 64;
 
 // What the search did for one creature.
@@ -42,6 +42,8 @@ enum class SearchState : uint8_t {
                  // scores 0, so no sheet makes it dominant
   kFound,        // the search found a sheet that makes it dominant
   kNotFound,     // the search spent its budget without finding one
+  kPassedOver,   // its terms alone show that no sheet makes it dominant (BalanceSettings'
+                 // passed_over), so it was left to the proof without a search
 };
 
 struct CreatureSearch {
@@ -101,8 +103,8 @@ struct BalanceReport {
   // The search, after random sheets: by creature, and what it was given.
   std::vector<CreatureSearch> search;
   uint64_t search_budget = 0;  // sheets it may score for each creature searched
-  uint32_t search_starts = 0;  // climbs for each creature, each with its share of the budget
-  uint64_t search_seed = 0;    // the climbs' seeds are derived from it
+  uint32_t search_starts = 0;  // walks for each creature, each with its share of the budget
+  uint64_t search_seed = 0;    // the walks' seeds are derived from it
 
   // The proof, after the search: by creature; what it was given, and whether the data's
   // values are large enough to wrap in 32 bits (then it computed as createst does, in 32-bit
@@ -129,6 +131,9 @@ struct BalanceSettings {
   // question table, while there are at most this many; beyond, the table is counted on a
   // subset, as for random sheets.
   uint64_t most_kept_outcomes = uint64_t{1} << 26;
+  // By creature (empty for none): those that the search passes over, known to be dominant on
+  // no sheet already; a creature that a sheet played makes dominant is never passed over.
+  std::vector<bool> passed_over;
 };
 
 // Plays the sheets of the loaded tables as settings say.

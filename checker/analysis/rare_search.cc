@@ -2,9 +2,8 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <limits>
-#include <tuple>
-#include <utility>
 
 #include "checker/analysis/random.h"
 #include "checker/analysis/task_pool.h"
@@ -14,91 +13,113 @@
 namespace checker {
 namespace {
 
-// How well a sheet does for the target, compared as a whole: the higher the better.
+// How well a sheet does for the target: its margin, and its standing as the walk weighs it.
 struct Standing {
-  int64_t margin;      // dominant when 0 or more
-  int64_t fine;        // the margin on the fine scores
-  int64_t above_mean;  // the fine score less the others' mean, times their number
-  bool operator>(const Standing& other) const {
-    return std::tie(margin, fine, above_mean) >
-           std::tie(other.margin, other.fine, other.above_mean);
-  }
+  int64_t margin;  // dominant when 0 or more
+  double weight;   // the margin plus half the soft least of its fine leads, in points
 };
+
+// The softness of the least of the fine leads, in points: a lead this much larger than the
+// least counts about a third as much.
+constexpr double kSoftness = 2.0;
+constexpr double kFinePoint = 65536.0;
 
 Standing StandingOf(const std::vector<int32_t>& scores, const std::vector<int64_t>& fine,
                     int32_t target) {
   const auto creatures = static_cast<int32_t>(scores.size());
-  Standing standing{int64_t{scores[target]} - 1, std::numeric_limits<int64_t>::max(), 0};
+  int64_t margin = int64_t{scores[target]} - 1;
+  if (creatures == 1) {
+    return Standing{
+        margin, static_cast<double>(margin) + static_cast<double>(fine[target]) / kFinePoint / 2};
+  }
+  int64_t least = std::numeric_limits<int64_t>::max();
   for (int32_t d = 0; d < creatures; ++d) {
     if (d == target) continue;
-    standing.margin =
-        std::min(standing.margin, int64_t{scores[target]} - scores[d] - (d < target ? 1 : 0));
-    standing.fine = std::min(standing.fine, fine[target] - fine[d]);
-    standing.above_mean += fine[target] - fine[d];
+    margin = std::min(margin, int64_t{scores[target]} - scores[d] - (d < target ? 1 : 0));
+    least = std::min(least, fine[target] - fine[d]);
   }
-  if (creatures == 1) standing.fine = fine[target];
-  return standing;
+  // -softness * log(sum of exp(-lead / softness)), taken from the least lead so that no term
+  // overflows.
+  double sum = 0;
+  for (int32_t d = 0; d < creatures; ++d) {
+    if (d == target) continue;
+    sum += std::exp(-static_cast<double>(fine[target] - fine[d] - least) / kFinePoint / kSoftness);
+  }
+  const double soft = static_cast<double>(least) / kFinePoint - kSoftness * std::log(sum);
+  return Standing{margin, static_cast<double>(margin) + soft / 2};
 }
 
 }  // namespace
 
-ClimbResult ClimbToDominant(SheetScorer& scorer, const std::vector<ListedQuestion>& asked,
-                            int32_t target, uint64_t seed, uint64_t budget,
-                            const std::function<bool()>& stop) {
-  // Every one-answer change, as (question, choice); those to the answer already chosen are
-  // passed over when their turn comes.
-  std::vector<std::pair<uint32_t, uint8_t>> moves;
+WalkResult WalkToDominant(SheetScorer& scorer, const std::vector<ListedQuestion>& asked,
+                          int32_t target, uint64_t seed, uint64_t budget,
+                          const std::function<bool()>& stop) {
+  // The questions a change can be made to: those with two choosable options or more. A
+  // question changed rests for this many steps after (fewer when there are few questions).
+  std::vector<uint32_t> open;
   for (std::size_t j = 0; j < asked.size(); ++j) {
-    for (int32_t c = 0; c < asked[j].choosable; ++c) {
-      moves.emplace_back(static_cast<uint32_t>(j), static_cast<uint8_t>(c));
-    }
+    if (asked[j].choosable > 1) open.push_back(static_cast<uint32_t>(j));
   }
+  const uint64_t rest = std::min<uint64_t>(kRestingSteps, open.empty() ? 0 : open.size() - 1);
   Random random(seed);
-  ClimbResult result;
+  WalkResult result;
   std::vector<uint8_t> choices(asked.size());
-  constexpr uint64_t kAskEvery = 1024;
-  uint64_t next_ask = kAskEvery;
-  while (result.scored < budget) {
-    DrawSheet(asked, random, choices.data());
-    scorer.SetFineBase(choices.data());
-    ++result.scored;
-    Standing standing = StandingOf(scorer.base_scores(), scorer.base_fine_scores(), target);
-    for (std::size_t i = moves.size(); i > 1; --i) {
-      std::swap(moves[i - 1], moves[random.Below(static_cast<uint32_t>(i))]);
+  DrawSheet(asked, random, choices.data());
+  scorer.SetFineBase(choices.data());
+  result.scored = 1;
+  if (StandingOf(scorer.base_scores(), scorer.base_fine_scores(), target).margin >= 0) {
+    result.found = true;
+    result.choices = choices;
+    return result;
+  }
+  // By asked question: the first step at which it may change again.
+  std::vector<uint64_t> rests_until(asked.size(), 0);
+  uint64_t next_ask = 0;
+  for (uint64_t step = 0; !open.empty() && result.scored < budget; ++step) {
+    if (result.scored >= next_ask) {
+      next_ask = result.scored + 1024;
+      if (stop()) return result;
     }
-    // Around the moves from where the last change was taken, until a whole round takes none.
-    std::size_t at = 0, since_change = 0;
-    while (standing.margin < 0 && since_change < moves.size() && result.scored < budget) {
-      if (result.scored >= next_ask) {
-        next_ask = result.scored + kAskEvery;
-        if (stop()) return result;
+    // The best change to a question that is not resting; the first of equals.
+    bool any = false;
+    double best = 0;
+    uint32_t best_j = 0;
+    uint8_t best_choice = 0;
+    for (uint32_t j : open) {
+      if (rests_until[j] > step) continue;
+      for (int32_t c = 0; c < asked[j].choosable && result.scored < budget; ++c) {
+        const auto choice = static_cast<uint8_t>(c);
+        if (choice == choices[j]) continue;
+        scorer.ScoreFineNeighbour(j, choice);
+        ++result.scored;
+        const Standing near =
+            StandingOf(scorer.neighbour_scores(), scorer.neighbour_fine_scores(), target);
+        if (near.margin >= 0) {
+          choices[j] = choice;
+          result.found = true;
+          result.choices = choices;
+          return result;
+        }
+        if (!any || near.weight > best) {
+          any = true;
+          best = near.weight;
+          best_j = j;
+          best_choice = choice;
+        }
       }
-      const auto [j, choice] = moves[at];
-      at = at + 1 == moves.size() ? 0 : at + 1;
-      ++since_change;
-      if (choices[j] == choice) continue;
-      scorer.ScoreFineNeighbour(j, choice);
-      ++result.scored;
-      Standing near = StandingOf(scorer.neighbour_scores(), scorer.neighbour_fine_scores(), target);
-      if (!(near > standing)) continue;
-      choices[j] = choice;
-      scorer.SetFineBase(choices.data());
-      standing = near;
-      since_change = 0;
     }
-    if (standing.margin >= 0) {
-      result.found = true;
-      result.choices = choices;
-      return result;
-    }
+    if (!any) break;
+    // Taken, whether it raises the standing or not: the questions at rest keep the walk from
+    // going straight back.
+    scorer.ScoreFineNeighbour(best_j, best_choice);
+    scorer.TakeFineNeighbour();
+    choices[best_j] = best_choice;
+    rests_until[best_j] = step + 1 + rest;
   }
   return result;
 }
 
 namespace {
-
-// The search gives each climb at least this many sheets to score.
-constexpr uint64_t kLeastStartBudget = 4096;
 
 // Creatures with no value on any stat that an option a key can choose moves.
 std::vector<bool> NeverScoring(const std::vector<ListedQuestion>& asked) {
@@ -113,15 +134,18 @@ std::vector<bool> NeverScoring(const std::vector<ListedQuestion>& asked) {
 }
 
 // The creatures that no sheet of report made dominant and that some sheet may: the others
-// are marked as never scoring.
+// are marked as never scoring, and those passed over as such.
 std::vector<int32_t> CreaturesToSearch(BalanceReport& report,
-                                       const std::vector<ListedQuestion>& asked) {
+                                       const std::vector<ListedQuestion>& asked,
+                                       const std::vector<bool>& passed_over) {
   std::vector<int32_t> targets;
   const std::vector<bool> never = NeverScoring(asked);
   for (std::size_t c = 0; c < report.creatures.size(); ++c) {
     if (report.dominant[c] > 0) continue;
     if (never[c]) {
       report.search[c].state = SearchState::kNeverScores;
+    } else if (c < passed_over.size() && passed_over[c]) {
+      report.search[c].state = SearchState::kPassedOver;
     } else {
       targets.push_back(static_cast<int32_t>(c));
     }
@@ -129,44 +153,43 @@ std::vector<int32_t> CreaturesToSearch(BalanceReport& report,
   return targets;
 }
 
-// The climbs of the search: for each target, starts climbs, each with its share of the
-// budget. Climb start of target t is task t * starts + start.
-struct Climbs {
+// The walks of the search: for each target, starts walks, each with its share of the
+// budget. Walk start of target t is task t * starts + start.
+struct Walks {
   const BalanceReport& report;
   const std::vector<ListedQuestion>& asked;
   const std::vector<int32_t>& targets;
   uint64_t budget;  // for each target
-  uint32_t starts;  // climbs for each target
+  uint32_t starts;  // walks for each target
 
-  // The share of the budget of climb start.
+  // The share of the budget of walk start.
   uint64_t BudgetOf(uint32_t start) const {
     return budget / starts + (start < budget % starts ? 1 : 0);
   }
 };
 
-// Runs every climb on jobs threads into climbs; by target, the first climb that found a sheet
-// (starts for none). A climb gives up once an earlier climb for the same target has found a
-// sheet: the earliest climb that finds one is the one reported, whatever the threads did.
-std::vector<uint32_t> RunClimbs(const Climbs& plan, std::vector<SheetScorer>& scorers,
-                                uint32_t jobs, Progress* progress,
-                                std::vector<ClimbResult>& climbs) {
+// Runs every walk on jobs threads into walks; by target, the first walk that found a sheet
+// (starts for none). A walk gives up once an earlier walk for the same target has found a
+// sheet: the earliest walk that finds one is the one reported, whatever the threads did.
+std::vector<uint32_t> RunWalks(const Walks& plan, std::vector<SheetScorer>& scorers, uint32_t jobs,
+                               Progress* progress, std::vector<WalkResult>& walks) {
   const uint32_t starts = plan.starts;
   std::vector<std::atomic<uint32_t>> first_found(plan.targets.size());
   for (std::atomic<uint32_t>& found : first_found) found = starts;
   std::atomic<uint64_t> scored{0};
   RunTasks(
-      jobs, climbs.size(),
+      jobs, walks.size(),
       [&](uint32_t worker, uint64_t task) {
         const std::size_t t = task / starts;
         const auto start = static_cast<uint32_t>(task % starts);
         if (first_found[t].load() < start) return;
         const uint64_t seed = DerivedSeed(plan.report.search_seed,
                                           uint64_t{kMostSearchStarts} * plan.targets[t] + start);
-        climbs[task] =
-            ClimbToDominant(scorers[worker], plan.asked, plan.targets[t], seed,
-                            plan.BudgetOf(start), [&] { return first_found[t].load() < start; });
+        walks[task] =
+            WalkToDominant(scorers[worker], plan.asked, plan.targets[t], seed, plan.BudgetOf(start),
+                           [&] { return first_found[t].load() < start; });
         scored += plan.BudgetOf(start);
-        if (!climbs[task].found) return;
+        if (!walks[task].found) return;
         uint32_t found = first_found[t].load();
         while (start < found && !first_found[t].compare_exchange_weak(found, start)) {
         }
@@ -185,23 +208,25 @@ std::vector<uint32_t> RunClimbs(const Climbs& plan, std::vector<SheetScorer>& sc
 }  // namespace
 
 void SearchUnwon(BalanceReport& report, const std::vector<ListedQuestion>& asked,
-                 const SheetScorer& prototype, uint32_t jobs, Progress* progress) {
-  const std::vector<int32_t> targets = CreaturesToSearch(report, asked);
+                 const SheetScorer& prototype, const std::vector<bool>& passed_over, uint32_t jobs,
+                 Progress* progress) {
+  const std::vector<int32_t> targets = CreaturesToSearch(report, asked, passed_over);
   if (targets.empty()) return;
 
-  // The budget: as many sheets as were played, shared out among the creatures, and each
-  // creature's among its climbs.
-  const uint64_t budget = std::max<uint64_t>(1, report.sheets / targets.size());
+  // The budget: as many sheets as were played for each creature, or a share of kSearchShares
+  // times that; each creature's shared among its walks.
+  const uint64_t shares = std::min<uint64_t>(targets.size(), kSearchShares);
+  const uint64_t budget = std::max<uint64_t>(1, report.sheets * shares / targets.size());
   const auto starts =
-      static_cast<uint32_t>(std::clamp<uint64_t>(budget / kLeastStartBudget, 1, kMostSearchStarts));
+      static_cast<uint32_t>(std::clamp<uint64_t>(budget / kLeastWalkBudget, 1, kMostSearchStarts));
   report.search_budget = budget;
   report.search_starts = starts;
   report.search_seed = report.seed;
-  const Climbs plan{report, asked, targets, budget, starts};
+  const Walks plan{report, asked, targets, budget, starts};
 
-  std::vector<ClimbResult> climbs(uint64_t{starts} * targets.size());
-  std::vector<SheetScorer> scorers(WorkersFor(jobs, climbs.size()), prototype);
-  const std::vector<uint32_t> first_found = RunClimbs(plan, scorers, jobs, progress, climbs);
+  std::vector<WalkResult> walks(uint64_t{starts} * targets.size());
+  std::vector<SheetScorer> scorers(WorkersFor(jobs, walks.size()), prototype);
+  const std::vector<uint32_t> first_found = RunWalks(plan, scorers, jobs, progress, walks);
 
   SheetScorer& check = scorers[0];
   for (std::size_t t = 0; t < targets.size(); ++t) {
@@ -210,12 +235,12 @@ void SearchUnwon(BalanceReport& report, const std::vector<ListedQuestion>& asked
     search.state = SearchState::kNotFound;
     search.scored = budget;
     if (found == starts) continue;
-    const ClimbResult& climb = climbs[t * starts + found];
-    // The climb's sheet, played in full once more.
-    if (check.Score(climb.choices.data()).dominant != targets[t]) continue;
+    const WalkResult& walk = walks[t * starts + found];
+    // The walk's sheet, played in full once more.
+    if (check.Score(walk.choices.data()).dominant != targets[t]) continue;
     search.state = SearchState::kFound;
-    search.keys = SheetKeys(climb.choices);
-    search.scored = climb.scored;
+    search.keys = SheetKeys(walk.choices);
+    search.scored = walk.scored;
     for (uint32_t start = 0; start < found; ++start) search.scored += plan.BudgetOf(start);
   }
 }

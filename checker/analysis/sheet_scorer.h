@@ -79,6 +79,9 @@ class SheetScorer {
   // The same, and also its fine scores, in neighbour_fine_scores(); needs a base set by
   // SetFineBase.
   SheetOutcome ScoreFineNeighbour(std::size_t j, uint8_t choice);
+  // Makes the neighbour scored last by ScoreFineNeighbour the base sheet, as SetFineBase would
+  // with its choices, redoing only what the changed answer touched; returns its outcome.
+  SheetOutcome TakeFineNeighbour();
   const std::vector<int32_t>& neighbour_scores() const { return near_.scores; }
   const std::vector<int64_t>& neighbour_fine_scores() const { return near_.fine_scores; }
 

@@ -137,12 +137,14 @@ struct ChangedStat {
   int64_t fine_level;
 };
 
-// The scratch state of scoring a neighbour: the stats and groups the changed answer touches
-// (marked with the current round), their new totals, peaks and maxima; the stats whose level
-// changes; the neighbour's scores, the sums they are taken in, and its fine scores.
+// The scratch state of scoring a neighbour: the answer changed, the stats and groups the changed
+// answer touches (marked with the current round), their new totals, peaks and maxima; the stats
+// whose level changes; the neighbour's scores, the sums they are taken in, and its fine scores.
 struct NeighbourScratch {
   explicit NeighbourScratch(const Tables& tables);
 
+  std::size_t question = 0;  // the changed answer: its question and the choice made
+  uint8_t choice = 0;
   uint32_t round = 0;
   std::vector<uint32_t> stat_mark, group_mark;
   std::vector<int32_t> touched_stats, touched_groups;

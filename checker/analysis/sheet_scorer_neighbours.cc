@@ -281,10 +281,36 @@ template <bool kFine>
 SheetOutcome ScoreNeighbourSheet(const Tables& t, const BaseSheet& base, NeighbourScratch& near,
                                  std::size_t j, uint8_t choice) {
   NewRound(near);
+  near.question = j;
+  near.choice = choice;
   RedoMovedStats(t, base, near, j, choice);
   FindChangedStats<kFine>(t, base, near);
   MoveScores<kFine>(t, base, near);
   return Rank(near.scores.data(), t.creatures);
+}
+
+// Makes the neighbour in near, scored with its fine scores, the base sheet: the changed
+// answer, the running totals of the stats it touched, the maxima of their groups, and the
+// levels and terms of the stats whose level changed.
+SheetOutcome TakeNeighbourSheet(const Tables& t, BaseSheet& base, const NeighbourScratch& near) {
+  base.choices[near.question] = near.choice;
+  for (int32_t s : near.touched_stats) RunBaseStat(t, base, s);
+  for (int32_t g : near.touched_groups) base.max[g] = near.new_max[g];
+  for (const ChangedStat& change : near.changed) {
+    const int32_t s = change.stat;
+    base.level[s] = change.level;
+    base.has[s] = change.has;
+    base.fine_level[s] = change.fine_level;
+    const std::size_t row = static_cast<std::size_t>(s) * t.creatures;
+    for (int32_t c = 0; c < t.creatures; ++c) {
+      const int32_t level = t.level_by_stat[row + c], has_value = t.has_by_stat[row + c];
+      base.terms[row + c] = Term(level, has_value, change.level, change.has);
+      base.fine_terms[row + c] = FineTerm(level, has_value, change.fine_level, change.has);
+    }
+  }
+  base.scores = near.scores;
+  base.fine_scores = near.fine_scores;
+  return Rank(base.scores.data(), t.creatures);
 }
 
 }  // namespace
@@ -322,6 +348,7 @@ NeighbourScratch::NeighbourScratch(const Tables& tables)
 
 using sheet_scorer_detail::ScoreNeighbourSheet;
 using sheet_scorer_detail::SetBaseSheet;
+using sheet_scorer_detail::TakeNeighbourSheet;
 
 SheetOutcome SheetScorer::SetBase(const uint8_t* choices) {
   return SetBaseSheet<false>(tables_, base_, choices);
@@ -338,5 +365,7 @@ SheetOutcome SheetScorer::ScoreNeighbour(std::size_t j, uint8_t choice) {
 SheetOutcome SheetScorer::ScoreFineNeighbour(std::size_t j, uint8_t choice) {
   return ScoreNeighbourSheet<true>(tables_, base_, near_, j, choice);
 }
+
+SheetOutcome SheetScorer::TakeFineNeighbour() { return TakeNeighbourSheet(tables_, base_, near_); }
 
 }  // namespace checker

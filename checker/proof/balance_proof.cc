@@ -9,6 +9,8 @@
 #include "checker/analysis/sheet_scorer.h"
 #include "checker/checks/questionnaire_check.h"
 #include "checker/proof/proof.h"
+#include "checker/proof/term_bounds.h"
+#include "checker/proof/walk_model.h"
 
 namespace checker {
 namespace {
@@ -128,6 +130,17 @@ void DecideBalance(BalanceReport& report, const BalanceProofSettings& settings) 
   for (std::size_t i = 0; i < questions.size(); ++i) {
     report.impact[questions[i]].proof = DecisionOf(proved.questions[i].state);
   }
+}
+
+std::vector<bool> DominantOnNoSheetByTerms() {
+  const proof::WalkModel walk(ListQuestions());
+  std::vector<bool> never(static_cast<std::size_t>(walk.creatures()));
+  for (int32_t c = 0; c < walk.creatures(); ++c) {
+    proof::CreatureProof proof;
+    proof.creature = c;
+    never[static_cast<std::size_t>(c)] = proof::DecidedByTerms(walk, proof);
+  }
+  return never;
 }
 
 }  // namespace checker

@@ -10,6 +10,7 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 #include "checker/analysis/balance.h"
 #include "checker/analysis/progress.h"
@@ -24,6 +25,11 @@ struct BalanceProofSettings {
 
 // Fills report's proof and its questions' decisions for the loaded tables.
 void DecideBalance(BalanceReport& report, const BalanceProofSettings& settings);
+
+// By creature of the loaded tables: whether its terms alone show that no sheet makes it
+// dominant (term_bounds.h), so that the balance's search can pass it over
+// (BalanceSettings::passed_over) and leave it to DecideBalance.
+std::vector<bool> DominantOnNoSheetByTerms();
 
 // The progress of the balance's play and search, told on to next with the proof's time after
 // them counted in the time left while creatures are still to be searched for: those that the

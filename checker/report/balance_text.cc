@@ -97,7 +97,7 @@ std::string ExampleLine(const BalanceReport& report, std::size_t c,
   if (c < report.proof.size() && report.proof[c].decision != Decision::kNotAsked) {
     return ProofLine(report, c, names);
   }
-  if (search.state == SearchState::kNotFound) {
+  if (search.state == SearchState::kNotFound || search.state == SearchState::kPassedOver) {
     return "none found among " + std::to_string(report.sheets) + " sheets played and " +
            std::to_string(search.scored) + " searched";
   }
@@ -144,20 +144,28 @@ std::string Creatures(const BalanceReport& report, Charset charset) {
 }
 
 std::string SearchSummary(const BalanceReport& report) {
-  std::size_t searched = 0, found = 0;
+  std::size_t searched = 0, found = 0, passed = 0;
   for (const CreatureSearch& search : report.search) {
     searched += search.state == SearchState::kFound || search.state == SearchState::kNotFound;
     found += search.state == SearchState::kFound;
+    passed += search.state == SearchState::kPassedOver;
   }
-  if (searched == 0) return "";
+  const std::string passed_over =
+      passed == 0 ? ""
+                  : "\nThe terms of " + Counted(passed, "creature", "creatures") +
+                        " that no random sheet made dominant showed that no sheet can, so the "
+                        "proof took " +
+                        (passed == 1 ? "it" : "them") + " without a search.\n";
+  if (searched == 0) return passed_over;
   return "\nNo random sheet made " + Counted(searched, "creature", "creatures") +
          " dominant, so a search looked for a sheet for " + (searched == 1 ? "it" : "each") +
-         ": hill climbing over one-answer changes that raise the creature's margin over the "
-         "others, from random sheets (seed " +
+         ": walks over one-answer changes, each step taking the change that best raises the "
+         "creature's margin over the others (or least lowers it) among the questions not "
+         "changed in the last few steps, from random sheets (seed " +
          std::to_string(report.search_seed) + ") in " +
-         Counted(report.search_starts, "climb", "climbs") + ", scoring at most " +
+         Counted(report.search_starts, "walk", "walks") + ", scoring at most " +
          std::to_string(report.search_budget) + " sheets for each creature; it found " +
-         std::to_string(found) + ".\n";
+         std::to_string(found) + ".\n" + passed_over;
 }
 
 // What the proof was given and what it decided.

@@ -164,6 +164,8 @@ std::string_view SearchStateName(SearchState state) {
       return "found";
     case SearchState::kNotFound:
       return "not-found";
+    case SearchState::kPassedOver:
+      return "passed-over";
   }
   return "";
 }

@@ -223,8 +223,9 @@ TEST(CreacheckProofTest, TheJsonDocumentSaysWhatTheProofDecided) {
 }
 
 // A blend of two creatures in a large quiz, which the solver takes minutes over: with one
-// second for the thirteen creatures that a thousand sheets and the search leave open, it is
-// unknown, and the summary counts it so.
+// second for the seventeen creatures that a thousand sheets and the search leave open (two of
+// them passed over by the search, which their terms settle), it is unknown, and the summary
+// counts it so.
 TEST(CreacheckProofTest, SaysWhatTheTimeLeftUndecided) {
   const PairDir dir(testing_support::LargeQuizPair(1));
   const ProgramRun run =
@@ -233,14 +234,14 @@ TEST(CreacheckProofTest, SaysWhatTheTimeLeftUndecided) {
   EXPECT_EQ(run.errors, "");
   const std::vector<std::string> lines = Lines(run.output);
   EXPECT_EQ(SheetLine(lines, "C30"),
-            "C30       unknown: none found among 1000 sheets played and 58 searched, and the "
+            "C30       unknown: none found among 1000 sheets played and 266 searched, and the "
             "proof's 1 s ran out before deciding it");
   // How many of the others it decided in the time depends on the machine.
   const std::string summary = LineStarting(lines, "A proof then decided");
   int found = -1, never = -1, unknown = -1;
   const std::string start =
       "A proof then decided what the sheets left open, with a constraint solver over the answer "
-      "walk and the verdict, given 1 s in all: of 13 creatures, ";
+      "walk and the verdict, given 1 s in all: of 17 creatures, ";
   ASSERT_TRUE(StartsWith(summary, start)) << summary;
   ASSERT_EQ(std::sscanf(summary.c_str() + start.size(),
                         "%d found dominant, %d dominant on no sheet, %d unknown", &found, &never,
@@ -249,8 +250,23 @@ TEST(CreacheckProofTest, SaysWhatTheTimeLeftUndecided) {
       << summary;
   EXPECT_EQ(summary, start + std::to_string(found) + " found dominant, " + std::to_string(never) +
                          " dominant on no sheet, " + std::to_string(unknown) + " unknown.");
-  EXPECT_EQ(found + never + unknown, 13);
+  EXPECT_EQ(found + never + unknown, 17);
+  EXPECT_GE(never, 2);
   EXPECT_GE(unknown, 1);
+  // C28 and C29 have the levels of C5 and C17, listed before them: the search passed them over.
+  EXPECT_EQ(LineStarting(lines, "The terms of"),
+            "The terms of 2 creatures that no random sheet made dominant showed that no sheet "
+            "can, so the proof took them without a search.");
+  EXPECT_EQ(SheetLine(lines, "C28"),
+            "C28       none: no answer sheet makes it dominant (proved): it never scores above "
+            "C5, which is listed before it");
+  const ProgramRun json =
+      Creacheck(dir.path(), {"--balance", "1000", "--proof-time", "1", "--format=json"});
+  const nlohmann::ordered_json document = nlohmann::ordered_json::parse(json.output);
+  for (const nlohmann::ordered_json& entry : document["balance"]["creatures"]) {
+    const bool passed = entry["name"] == "C28" || entry["name"] == "C29";
+    EXPECT_EQ(entry["search"]["state"] == "passed-over", passed) << entry.dump();
+  }
 }
 
 }  // namespace

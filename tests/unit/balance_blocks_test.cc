@@ -1,8 +1,8 @@
 // The balance report's blocks and threads against sheets played one by one through the
 // interview's own steps: random sheets over several blocks of kBlockSheets (each block its own
 // series, the last one short), every sheet of a questionnaire of several blocks, the sheets
-// without a dominant creature added up over the threads, and the search's own figures, climb
-// by climb, for creatures that no random sheet makes dominant.
+// without a dominant creature added up over the threads, and the search's own figures, walk
+// by walk, for creatures that no random sheet makes dominant.
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -134,14 +134,14 @@ TEST(BalanceBlocksTest, EverySheetOfSeveralBlocksIsPlayedOnceOnAnyNumberOfThread
   }
 }
 
-// The search for one creature, climb after climb on one thread, as the report documents it:
-// the climbs share the creature's budget, the first that finds a sheet is the one reported,
-// and what was scored is the budgets of the climbs before it and what it scored itself.
+// The search for one creature, walk after walk on one thread, as the report documents it:
+// the walks share the creature's budget, the first that finds a sheet is the one reported,
+// and what was scored is the budgets of the walks before it and what it scored itself.
 struct Searched {
   checker::SearchState state = checker::SearchState::kNotFound;
   std::optional<std::string> keys;
   uint64_t scored = 0;
-  uint32_t climb = 0;  // the climb that found it
+  uint32_t walk = 0;  // the walk that found it
 };
 
 Searched SearchAlone(const BalanceReport& report, int32_t target) {
@@ -156,14 +156,14 @@ Searched SearchAlone(const BalanceReport& report, int32_t target) {
     const uint64_t seed = checker::DerivedSeed(
         report.search_seed,
         uint64_t{checker::kMostSearchStarts} * static_cast<uint64_t>(target) + start);
-    const checker::ClimbResult climb =
-        checker::ClimbToDominant(scorer, asked, target, seed, share, [] { return false; });
-    if (climb.found) {
-      if (checker::PlaySheet(climb.choices).dominant != target) break;
+    const checker::WalkResult walk =
+        checker::WalkToDominant(scorer, asked, target, seed, share, [] { return false; });
+    if (walk.found) {
+      if (checker::PlaySheet(walk.choices).dominant != target) break;
       searched.state = checker::SearchState::kFound;
-      searched.keys = checker::SheetKeys(climb.choices);
-      searched.scored = before + climb.scored;
-      searched.climb = start;
+      searched.keys = checker::SheetKeys(walk.choices);
+      searched.scored = before + walk.scored;
+      searched.walk = start;
       return searched;
     }
     before += share;
@@ -172,9 +172,9 @@ Searched SearchAlone(const BalanceReport& report, int32_t target) {
   return searched;
 }
 
-TEST(BalanceBlocksTest, TheSearchsFiguresAreThoseOfItsClimbsInOrder) {
+TEST(BalanceBlocksTest, TheSearchsFiguresAreThoseOfItsWalksInOrder) {
   // Rare is dominant on about one random sheet in 65 million; Twin, C1's profile listed after
-  // it, never is, so its climbs spend the whole budget.
+  // it, never is, so its walks spend the whole budget.
   testing_support::DataPair pair = testing_support::RareCreaturePair();
   Load(pair.stats + "Twin Mood A 5\r\nTwin Mood B 1\r\n", pair.questions);
   const std::vector<std::string> names = {"Rare", "Twin"};
@@ -183,8 +183,8 @@ TEST(BalanceBlocksTest, TheSearchsFiguresAreThoseOfItsClimbsInOrder) {
     const BalanceReport one = Measure(limit, 1);
     ASSERT_FALSE(one.exhaustive);
     EXPECT_EQ(one.search_seed, checker::kBalanceSeed);
-    EXPECT_EQ(one.search_budget, limit / 2);  // shared by Rare and Twin
-    EXPECT_EQ(one.search_starts, std::max<uint64_t>(1, limit / 2 / 4096));
+    EXPECT_EQ(one.search_budget, limit);  // for each of Rare and Twin
+    EXPECT_EQ(one.search_starts, 1u);     // a walk has at least 250000
     for (uint32_t jobs : {1u, 4u, 16u}) {
       SCOPED_TRACE(std::to_string(jobs) + " threads");
       const BalanceReport report = jobs == 1 ? one : Measure(limit, jobs);

@@ -347,7 +347,7 @@ TEST(BalanceTest, SearchFindsACreatureThatRandomSheetsMiss) {
   EXPECT_EQ(report.dominant[rare], 0u);
   EXPECT_FALSE(report.example[rare]);
 
-  EXPECT_EQ(report.search_budget, 10000u);  // the sheets played, shared by Rare and Twin
+  EXPECT_EQ(report.search_budget, 20000u);  // the sheets played, for each of Rare and Twin
   EXPECT_EQ(report.search_seed, checker::kBalanceSeed);
   const checker::CreatureSearch& found = report.search[rare];
   ASSERT_EQ(found.state, SearchState::kFound);
@@ -369,7 +369,7 @@ TEST(BalanceTest, SearchFindsACreatureThatRandomSheetsMiss) {
   const std::string text = checker::FormatBalance(report, checker::Charset::kCp866);
   EXPECT_NE(text.find("\nRare      " + *found.keys + " (found by search)\n"), std::string::npos)
       << text;
-  EXPECT_NE(text.find("\nTwin      none found among 20000 sheets played and 10000 searched\n"),
+  EXPECT_NE(text.find("\nTwin      none found among 20000 sheets played and 20000 searched\n"),
             std::string::npos)
       << text;
   EXPECT_NE(text.find("\nMute      none: no answer sheet makes it dominant (no option moves a "
@@ -377,9 +377,49 @@ TEST(BalanceTest, SearchFindsACreatureThatRandomSheetsMiss) {
             std::string::npos)
       << text;
   EXPECT_NE(text.find("\nNo random sheet made 2 creatures dominant, so a search looked for a "
-                      "sheet for each: hill climbing over one-answer changes that raise the "
-                      "creature's margin over the others, from random sheets (seed 1) in 2 "
-                      "climbs, scoring at most 10000 sheets for each creature; it found 1.\n"),
+                      "sheet for each: walks over one-answer changes, each step taking the "
+                      "change that best raises the creature's margin over the others (or least "
+                      "lowers it) among the questions not changed in the last few steps, from "
+                      "random sheets (seed 1) in 1 walk, scoring at most 20000 sheets for each "
+                      "creature; it found 1.\n"),
+            std::string::npos)
+      << text;
+}
+
+// A creature whose terms already show it dominant on no sheet is not searched for: its budget
+// goes to the others, and the proof says why. A creature that a sheet played makes dominant
+// is never passed over, whatever it is marked.
+TEST(BalanceTest, TheSearchPassesOverWhatTheTermsSettle) {
+  testing_support::DataPair pair = testing_support::RareCreaturePair();
+  Load(pair.stats + "Twin Mood A 5\r\nTwin Mood B 1\r\n", pair.questions, false);
+  const std::size_t rare = 5, twin = 6;
+  checker::BalanceSettings settings;
+  settings.limit = 20000;
+  settings.passed_over = checker::DominantOnNoSheetByTerms();
+  ASSERT_EQ(settings.passed_over.size(), 7u);
+  for (std::size_t c = 0; c < 7; ++c) EXPECT_EQ(settings.passed_over[c], c == twin) << c;
+  settings.passed_over[0] = true;  // C1 wins sheets played: marked in vain
+  BalanceReport report = checker::MeasureBalance(settings);
+  EXPECT_EQ(report.search[0].state, SearchState::kNotNeeded);
+  EXPECT_EQ(report.search[twin].state, SearchState::kPassedOver);
+  EXPECT_EQ(report.search[twin].scored, 0u);
+  EXPECT_EQ(report.search[rare].state, SearchState::kFound);
+  EXPECT_EQ(report.search_budget, 20000u);  // Rare alone is searched for
+
+  checker::DecideBalance(report, checker::BalanceProofSettings{});
+  EXPECT_EQ(report.proof[twin].decision, checker::Decision::kNo);
+  EXPECT_EQ(report.proof[twin].blockers, std::vector<int32_t>{0});
+  EXPECT_TRUE(checker::EveryCreatureDecided(report));
+  const std::string text = checker::FormatBalance(report, checker::Charset::kCp866);
+  EXPECT_NE(text.find("so a search looked for a sheet for it: walks over"), std::string::npos)
+      << text;
+  EXPECT_NE(text.find("; it found 1.\n\nThe terms of 1 creature that no random sheet made "
+                      "dominant showed that no sheet can, so the proof took it without a "
+                      "search.\n"),
+            std::string::npos)
+      << text;
+  EXPECT_NE(text.find("\nTwin      none: no answer sheet makes it dominant (proved): it never "
+                      "scores above C1, which is listed before it\n"),
             std::string::npos)
       << text;
 }

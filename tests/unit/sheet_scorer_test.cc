@@ -104,6 +104,63 @@ void ExpectNeighboursSameAsInFull(int count, uint64_t seed) {
   }
 }
 
+// Walks from each sheet by taking neighbours one after another (the one scored last made the
+// base) and expects each base, and each neighbour scored from it, the same as from a base set
+// afresh on the same choices.
+void ExpectTakenNeighboursSameAsSetAfresh(int count, int steps, uint64_t seed) {
+  std::vector<ListedQuestion> asked = checker::ListQuestions();
+  std::vector<std::size_t> open;
+  for (std::size_t j = 0; j < asked.size(); ++j) {
+    if (asked[j].choosable > 1) open.push_back(j);
+  }
+  if (open.empty()) return;
+  SheetScorer walking(asked), afresh(asked);
+  std::mt19937_64 random(seed);
+  for (std::vector<uint8_t> choices : Sheets(asked, count, seed)) {
+    walking.SetFineBase(choices.data());
+    for (int step = 0; step < steps; ++step) {
+      // One neighbour scored and passed over, then the one taken.
+      for (int scored = 0; scored < 2; ++scored) {
+        const std::size_t j = open[random() % open.size()];
+        const auto others = static_cast<uint8_t>(asked[j].choosable - 1);
+        auto choice = static_cast<uint8_t>(random() % others);
+        if (choice >= choices[j]) ++choice;
+        walking.ScoreFineNeighbour(j, choice);
+        if (scored == 1) {
+          choices[j] = choice;
+          const checker::SheetOutcome taken = walking.TakeFineNeighbour();
+          const std::string sheet = "sheet " + checker::SheetKeys(choices);
+          EXPECT_EQ(taken, afresh.SetFineBase(choices.data())) << sheet;
+          EXPECT_EQ(walking.base_choices(), choices) << sheet;
+          EXPECT_EQ(walking.base_scores(), afresh.base_scores()) << sheet;
+          EXPECT_EQ(walking.base_fine_scores(), afresh.base_fine_scores()) << sheet;
+          // And every neighbour of the base taken.
+          for (std::size_t k : open) {
+            const auto next = static_cast<uint8_t>((choices[k] + 1) % asked[k].choosable);
+            EXPECT_EQ(walking.ScoreFineNeighbour(k, next), afresh.ScoreFineNeighbour(k, next))
+                << sheet;
+            EXPECT_EQ(walking.neighbour_scores(), afresh.neighbour_scores()) << sheet;
+            EXPECT_EQ(walking.neighbour_fine_scores(), afresh.neighbour_fine_scores()) << sheet;
+          }
+          if (::testing::Test::HasFailure()) return;
+        }
+      }
+    }
+  }
+}
+
+TEST(SheetScorerTest, TakesANeighbourAsTheBaseAsIfSetAfresh) {
+  for (uint64_t seed = 1; seed <= 300; ++seed) {
+    SCOPED_TRACE("pair " + std::to_string(seed));
+    Load(testing_support::AwkwardPair(seed));
+    ExpectTakenNeighboursSameAsSetAfresh(3, 12, seed);
+    if (HasFailure()) return;
+  }
+  SCOPED_TRACE("sample data");
+  Load(testing_support::SampleData());
+  ExpectTakenNeighboursSameAsSetAfresh(5, 40, 3);
+}
+
 TEST(SheetScorerTest, EqualsTheInterviewOnTheSampleData) {
   Load(testing_support::SampleData());
   EXPECT_TRUE(ExpectSameOnSheets(20000, 1));
