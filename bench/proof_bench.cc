@@ -130,8 +130,7 @@ bool MeasureReport(const char* name, double target) {
   };
   checker::BalanceSettings settings;
   settings.jobs = 1;
-  settings.passed_over = checker::DominantOnNoSheetByTerms();
-  const double terms = since();
+  settings.passed_over = checker::DominantOnNoSheetByTerms;
   checker::BalanceReport report = checker::MeasureBalance(settings);
   const double sheets = since();
   checker::BalanceProofSettings proving;
@@ -156,11 +155,10 @@ bool MeasureReport(const char* name, double target) {
   }
   const bool met = open == 0 && seconds <= target;
   std::printf(
-      "%-8s %2zu creatures (%d played, %d searched, %d proved dominant, %d never): terms %.3f s, "
+      "%-8s %2zu creatures (%d played, %d searched, %d proved dominant, %d never): terms, "
       "sheets and search %.3f s, proof %.3f s; %7.3f s of at most %4.0f s  %s%s\n",
-      name, report.creatures.size(), played, searched, proved, never, terms, sheets - terms,
-      seconds - sheets, seconds, target, met ? "met" : "MISSED",
-      open > 0 ? " (some undecided)" : "");
+      name, report.creatures.size(), played, searched, proved, never, sheets, seconds - sheets,
+      seconds, target, met ? "met" : "MISSED", open > 0 ? " (some undecided)" : "");
   std::fflush(stdout);
   return met;
 }

@@ -19,6 +19,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -133,7 +134,8 @@ struct BalanceSettings {
   uint64_t most_kept_outcomes = uint64_t{1} << 26;
   // By creature (empty for none): those that the search passes over, known to be dominant on
   // no sheet already; a creature that a sheet played makes dominant is never passed over.
-  std::vector<bool> passed_over;
+  // Asked once, and only when some creature is left to search for; unset for none.
+  std::function<std::vector<bool>()> passed_over;
 };
 
 // Plays the sheets of the loaded tables as settings say.

@@ -137,20 +137,28 @@ std::vector<bool> NeverScoring(const std::vector<ListedQuestion>& asked) {
 // are marked as never scoring, and those passed over as such.
 std::vector<int32_t> CreaturesToSearch(BalanceReport& report,
                                        const std::vector<ListedQuestion>& asked,
-                                       const std::vector<bool>& passed_over) {
+                                       const std::function<std::vector<bool>()>& passed_over) {
   std::vector<int32_t> targets;
   const std::vector<bool> never = NeverScoring(asked);
   for (std::size_t c = 0; c < report.creatures.size(); ++c) {
     if (report.dominant[c] > 0) continue;
     if (never[c]) {
       report.search[c].state = SearchState::kNeverScores;
-    } else if (c < passed_over.size() && passed_over[c]) {
-      report.search[c].state = SearchState::kPassedOver;
     } else {
       targets.push_back(static_cast<int32_t>(c));
     }
   }
-  return targets;
+  if (targets.empty() || !passed_over) return targets;
+  const std::vector<bool> passed = passed_over();
+  std::vector<int32_t> left;
+  for (int32_t c : targets) {
+    if (static_cast<std::size_t>(c) < passed.size() && passed[static_cast<std::size_t>(c)]) {
+      report.search[static_cast<std::size_t>(c)].state = SearchState::kPassedOver;
+    } else {
+      left.push_back(c);
+    }
+  }
+  return left;
 }
 
 // The walks of the search: for each target, starts walks, each with its share of the
@@ -208,7 +216,8 @@ std::vector<uint32_t> RunWalks(const Walks& plan, std::vector<SheetScorer>& scor
 }  // namespace
 
 void SearchUnwon(BalanceReport& report, const std::vector<ListedQuestion>& asked,
-                 const SheetScorer& prototype, const std::vector<bool>& passed_over, uint32_t jobs,
+                 const SheetScorer& prototype,
+                 const std::function<std::vector<bool>()>& passed_over, uint32_t jobs,
                  Progress* progress) {
   const std::vector<int32_t> targets = CreaturesToSearch(report, asked, passed_over);
   if (targets.empty()) return;

@@ -52,9 +52,11 @@ WalkResult WalkToDominant(SheetScorer& scorer, const std::vector<ListedQuestion>
 // search has got.
 inline constexpr uint64_t kSearchShares = 4;
 inline constexpr uint64_t kLeastWalkBudget = 250000;
-// Creatures marked in passed_over (by creature; it may be empty) are not searched for.
+// The creatures that passed_over marks (by creature; unset or empty for none), asked only
+// when some creature is left, are not searched for.
 void SearchUnwon(BalanceReport& report, const std::vector<ListedQuestion>& asked,
-                 const SheetScorer& prototype, const std::vector<bool>& passed_over, uint32_t jobs,
+                 const SheetScorer& prototype,
+                 const std::function<std::vector<bool>()>& passed_over, uint32_t jobs,
                  Progress* progress);
 
 }  // namespace checker

@@ -48,7 +48,7 @@ Findings Analyse(const checker::Options& options) {
     checker::ProgressBeforeProof before_proof(progress.get(), options.proof_seconds);
     settings.progress = &before_proof;
     // What the creatures' terms settle, the search need not look for.
-    settings.passed_over = checker::DominantOnNoSheetByTerms();
+    settings.passed_over = checker::DominantOnNoSheetByTerms;
     findings.balance = checker::MeasureBalance(settings);
     // What the sheets left open, the proof decides.
     checker::BalanceProofSettings proving;

@@ -395,11 +395,17 @@ TEST(BalanceTest, TheSearchPassesOverWhatTheTermsSettle) {
   const std::size_t rare = 5, twin = 6;
   checker::BalanceSettings settings;
   settings.limit = 20000;
-  settings.passed_over = checker::DominantOnNoSheetByTerms();
-  ASSERT_EQ(settings.passed_over.size(), 7u);
-  for (std::size_t c = 0; c < 7; ++c) EXPECT_EQ(settings.passed_over[c], c == twin) << c;
-  settings.passed_over[0] = true;  // C1 wins sheets played: marked in vain
+  std::vector<bool> passed = checker::DominantOnNoSheetByTerms();
+  ASSERT_EQ(passed.size(), 7u);
+  for (std::size_t c = 0; c < 7; ++c) EXPECT_EQ(passed[c], c == twin) << c;
+  passed[0] = true;  // C1 wins sheets played: marked in vain
+  int asked = 0;
+  settings.passed_over = [&] {
+    ++asked;
+    return passed;
+  };
   BalanceReport report = checker::MeasureBalance(settings);
+  EXPECT_EQ(asked, 1);
   EXPECT_EQ(report.search[0].state, SearchState::kNotNeeded);
   EXPECT_EQ(report.search[twin].state, SearchState::kPassedOver);
   EXPECT_EQ(report.search[twin].scored, 0u);
@@ -422,6 +428,13 @@ TEST(BalanceTest, TheSearchPassesOverWhatTheTermsSettle) {
                       "scores above C1, which is listed before it\n"),
             std::string::npos)
       << text;
+
+  // Nothing left to search for, nothing asked.
+  Load(kStats, kQuestions);
+  settings.limit = 6;
+  asked = 0;
+  EXPECT_TRUE(checker::MeasureBalance(settings).exhaustive);
+  EXPECT_EQ(asked, 0);
 }
 
 // What the sheets leave open, the proof decides, and the report, its warnings and its exit
