@@ -39,13 +39,14 @@ Standing StandingOf(const std::vector<int32_t>& scores, const std::vector<int64_
     least = std::min(least, fine[target] - fine[d]);
   }
   // -softness * log(sum of exp(-lead / softness)), taken from the least lead so that no term
-  // overflows.
+  // overflows; the least lead's own term is 1, so the sum is never below 1.
   double sum = 0;
   for (int32_t d = 0; d < creatures; ++d) {
     if (d == target) continue;
     sum += std::exp(-static_cast<double>(fine[target] - fine[d] - least) / kFinePoint / kSoftness);
   }
-  const double soft = static_cast<double>(least) / kFinePoint - kSoftness * std::log(sum);
+  const double soft =
+      static_cast<double>(least) / kFinePoint - kSoftness * std::log(std::max(sum, 1.0));
   return Standing{margin, static_cast<double>(margin) + soft / 2};
 }
 

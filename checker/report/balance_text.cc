@@ -150,7 +150,7 @@ std::string SearchSummary(const BalanceReport& report) {
     found += search.state == SearchState::kFound;
     passed += search.state == SearchState::kPassedOver;
   }
-  const std::string passed_over =
+  std::string passed_over =
       passed == 0 ? ""
                   : "\nThe terms of " + Counted(passed, "creature", "creatures") +
                         " that no random sheet made dominant showed that no sheet can, so the "
