@@ -46,14 +46,14 @@ WalkResult WalkToDominant(SheetScorer& scorer, const std::vector<ListedQuestion>
 // threads, and fills report's search: a creature that no choosable option gives a score never
 // needs one; each of the others gets a budget of as many sheets as were played, or an equal
 // share of kSearchShares times that when there are more of them, spent in walks of at least
-// kLeastWalkBudget sheets each (up to kMostSearchStarts) from seeds derived from the report's
-// seed. The earliest walk that finds a sheet is the one reported, whatever the threads did,
-// and its sheet is played once more before it counts. progress, when set, is told how far the
+// kLeastWalkBudget sheets each (one for a smaller budget; at most kMostSearchStarts) from
+// seeds derived from the report's seed. The earliest walk that finds a sheet is the one
+// reported, whatever the threads did, and its sheet is played once more before it counts.
+// The creatures that passed_over marks (by creature; unset or empty for none), asked only
+// when some creature is left, are not searched for. progress, when set, is told how far the
 // search has got.
 inline constexpr uint64_t kSearchShares = 4;
 inline constexpr uint64_t kLeastWalkBudget = 250000;
-// The creatures that passed_over marks (by creature; unset or empty for none), asked only
-// when some creature is left, are not searched for.
 void SearchUnwon(BalanceReport& report, const std::vector<ListedQuestion>& asked,
                  const SheetScorer& prototype,
                  const std::function<std::vector<bool>()>& passed_over, uint32_t jobs,
