@@ -191,7 +191,11 @@ std::vector<uint32_t> RunWalks(const Walks& plan, std::vector<SheetScorer>& scor
       [&](uint32_t worker, uint64_t task) {
         const std::size_t t = task / starts;
         const auto start = static_cast<uint32_t>(task % starts);
-        if (first_found[t].load() < start) return;
+        // A walk after one that found a sheet is not needed: its budget counts as done.
+        if (first_found[t].load() < start) {
+          scored += plan.BudgetOf(start);
+          return;
+        }
         const uint64_t seed = DerivedSeed(plan.report.search_seed,
                                           uint64_t{kMostSearchStarts} * plan.targets[t] + start);
         walks[task] =
