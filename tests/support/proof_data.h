@@ -1,4 +1,4 @@
-// Data pairs that random play and a climb get wrong and a proof must get right, made the same
+// Data pairs that random play and a search get wrong and a proof must get right, made the same
 // for a given seed everywhere: for the proof's tests and its benchmark.
 #pragma once
 
@@ -12,8 +12,8 @@ namespace testing_support {
 // A plateau: 60 questions of two options, the first adds 1 to stat A, the second 1 to stat B
 // (group Mood). Common has A 5 and B 1; Rare, listed after it, has A 5 and B 0, the same levels
 // but on B. Rare is dominant exactly when 1 to 9 answers are the second (about one sheet in
-// 10^8); on every other sheet with a second answer it scores exactly 1 below Common, so a climb
-// on its margin finds nothing to climb. Every question matters: from 9 second answers to 10.
+// 10^8); on every other sheet with a second answer it scores exactly 1 below Common, so a search
+// led by its margin has nothing to follow. Every question matters: from 9 second answers to 10.
 inline constexpr int kPlateauQuestions = 60;
 DataPair PlateauPair();
 
