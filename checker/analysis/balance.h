@@ -132,9 +132,10 @@ struct BalanceSettings {
   // question table, while there are at most this many; beyond, the table is counted on a
   // subset, as for random sheets.
   uint64_t most_kept_outcomes = uint64_t{1} << 26;
-  // By creature (empty for none): those that the search passes over, known to be dominant on
-  // no sheet already; a creature that a sheet played makes dominant is never passed over.
-  // Asked once, and only when some creature is left to search for; unset for none.
+  // The creatures that the search passes over, known to be dominant on no sheet already: a
+  // mark by creature (an empty list, or no function, for none). Asked once, and only when some
+  // creature is left to search for; a creature that a sheet played makes dominant is never
+  // passed over.
   std::function<std::vector<bool>()> passed_over;
 };
 
